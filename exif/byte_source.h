@@ -1,0 +1,51 @@
+// Checked byte access to one photograph, from a file or from memory. Reads are
+// served from a window of the file's first kilobytes; a read elsewhere loads a
+// new window, so a read never costs more than one pread and memory stays flat.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rideridu {
+
+class ByteSource {
+ public:
+  // Opens a file for reading. Throws FileError ("File not found", "File access
+  // denied", ...) when it cannot be opened or is not a regular file.
+  static ByteSource OpenFile(const std::string& path);
+  static ByteSource FromBytes(std::string bytes);
+
+  ByteSource(ByteSource&& other) noexcept;
+  ByteSource& operator=(ByteSource&& other) noexcept;
+  ByteSource(const ByteSource&) = delete;
+  ByteSource& operator=(const ByteSource&) = delete;
+  ~ByteSource();
+
+  int64_t size() const { return size_; }
+  int64_t position() const { return position_; }
+
+  // Moves the position. A negative position throws FileError; a position past
+  // the end is allowed (the next field read then fails).
+  void Seek(int64_t position);
+  // Reads exactly n bytes at the position and moves past them; throws
+  // FileError("Read beyond end of file") when the file ends first.
+  void ReadExact(uint8_t* out, size_t n);
+  // Copies n bytes starting at `position` without moving; bytes past the end of
+  // the file come back as NUL. A negative position throws FileError.
+  std::string ReadFilled(int64_t position, size_t n);
+
+ private:
+  ByteSource() = default;
+  // Copies up to n bytes at position into out; returns how many the file had.
+  size_t CopyAt(int64_t position, uint8_t* out, size_t n);
+  void LoadWindow(int64_t start);
+  void Close();
+
+  int fd_ = -1;
+  int64_t size_ = 0;
+  int64_t position_ = 0;
+  int64_t window_start_ = 0;
+  std::string window_;
+};
+
+}  // namespace rideridu

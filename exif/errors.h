@@ -1,0 +1,25 @@
+// The two kinds of error the core raises: a file error (open, seek, read, write)
+// and a conversion error (a text that does not read as the number asked for).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace rideridu {
+
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ConversionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "'%s' is not a valid integer value" with the text in place of %s.
+[[noreturn]] void ThrowNotInteger(const std::string& text);
+// "'%s' is not a valid floating point value".
+[[noreturn]] void ThrowNotFloat(const std::string& text);
+
+}  // namespace rideridu

@@ -1,0 +1,45 @@
+// Reads the Exif metadata of one JPEG photograph: finds the Exif segment, walks
+// IFD0, the Exif sub-directory, the GPS directory and a Panasonic maker note,
+// and builds the metadata listing while the decoders fill the position.
+#pragma once
+
+#include <string>
+
+#include "byte_source.h"
+#include "photo_listing.h"
+#include "photo_position.h"
+#include "reader_state.h"
+
+namespace rideridu {
+
+class PhotoReader {
+ public:
+  explicit PhotoReader(char decimal_separator);
+  PhotoReader();  // the environment's decimal separator
+
+  // Reads the photograph `file_name` (relative to the current directory). The
+  // reader never clears `position`: the caller resets it when it wants to.
+  // Throws FileError or ConversionError; the listing then keeps the lines added
+  // so far, and its height and summary stay as they were.
+  void ReadPhoto(const std::string& file_name, PhotoPosition& position);
+  // The same over bytes already in memory.
+  void ReadPhotoFrom(ByteSource source, PhotoPosition& position);
+
+  const PhotoListing& listing() const { return listing_; }
+  // Reader state after the last read, for those who want to look.
+  const ReaderState& state() const { return state_; }
+  const std::string& current_tag_hex() const { return current_tag_hex_; }
+  const std::string& tag_caption() const { return tag_caption_; }
+
+ private:
+  void Read(ByteSource& source, PhotoPosition& position);
+  void ListNoExif();
+  void AddLine(int kind, const std::string& text);
+
+  ReaderState state_;
+  PhotoListing listing_;
+  std::string current_tag_hex_;
+  std::string tag_caption_;
+};
+
+}  // namespace rideridu

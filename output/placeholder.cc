@@ -1,0 +1,2 @@
+// Holds the library together until the writers land.
+namespace rideridu {}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks to build, run and test Rideridu.
+# Idempotent: when everything is present it only checks and returns quickly.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
+  libcli11-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  chromium
+  gpsbabel xvfb xauth imagemagick
+  libimage-exiftool-perl exiv2 hyperfine time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+# The machine's Node.js may come with its own npm (not Debian's package): only ask
+# apt for them when the commands are missing.
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
+if ((${#missing[@]})); then
+  echo "install-deps: installing ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Page tests drive Debian's chromium through playwright-core, pinned in the lock file.
+if [ -f tests/pages/package-lock.json ]; then
+  if [ ! -d tests/pages/node_modules/playwright-core ] ||
+     ! cmp -s tests/pages/package-lock.json tests/pages/node_modules/.package-lock.json 2>/dev/null; then
+    (cd tests/pages && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+fi
