@@ -1,0 +1,22 @@
+// The photographs of a folder as the window's file list shows them, and the
+// marker name made from a photograph's file name.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rideridu {
+
+// The bare names of the regular files of `folder` ending in ".jpg" or ".jpeg"
+// (any case), sorted by name case-insensitively (ties by their bytes). Throws
+// FileError when the folder cannot be listed.
+std::vector<std::string> ListPhotoFiles(const std::filesystem::path& folder);
+
+// The file name without its ".jpg" or ".jpeg" extension (any case); for other
+// names the name less its last four characters, and empty when it has four or
+// fewer.
+std::string MarkerName(std::string_view file_name);
+
+}  // namespace rideridu
