@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <cstddef>
 #include <cstdint>
 
 namespace rideridu::pins {

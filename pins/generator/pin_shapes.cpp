@@ -3,11 +3,10 @@
 
 #include <QLineF>
 #include <QLinearGradient>
-#include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QRadialGradient>
-#include <cmath>
+#include <algorithm>
 
 namespace rideridu::pins {
 namespace {
@@ -81,8 +80,7 @@ void DrawPin(QPainter& painter, QPointF head_centre, qreal head_radius,
 
   // A small specular spot makes even the black and white heads look round.
   painter.setPen(Qt::NoPen);
-  QColor shine(255, 255, 255, 200);
-  painter.setBrush(shine);
+  painter.setBrush(QColor(255, 255, 255, 200));
   const qreal spot = head_radius * 0.22;
   painter.drawEllipse(
       head_centre + QPointF(-head_radius * 0.38, -head_radius * 0.38), spot,
