@@ -2,10 +2,11 @@
 // target only when complete, so a failure never leaves a half-written file.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
-#include <sys/types.h>
 
 namespace rideridu {
 

@@ -18,8 +18,8 @@ namespace rideridu {
 // style outside 0 to 4 gives the name of style 0.
 std::string GoogleMapFileName(int style);
 
-// The pieces of the page, each made of whole lines ending in "\r\n": the head up
-// to and including "mkr=[];", one marker line, and the rest of the page.
+// The pieces of the page, each made of whole lines ending in "\r\n": the head
+// up to and including "mkr=[];", one marker line, and the rest of the page.
 std::string GooglePageHead(const MapPageOptions& options);
 std::string GoogleMarkerLine(int index, const std::string& name,
                              const PhotoPosition& position);

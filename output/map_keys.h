@@ -11,7 +11,8 @@ namespace rideridu {
 inline constexpr const char* kGoogleKeyFileName = "googleKey.txt";
 inline constexpr const char* kBingKeyFileName = "bingKey.txt";
 
-std::filesystem::path GoogleKeyFile(const std::filesystem::path& program_folder);
+std::filesystem::path GoogleKeyFile(
+    const std::filesystem::path& program_folder);
 std::filesystem::path BingKeyFile(const std::filesystem::path& program_folder);
 
 // The first line of the key file (up to the first CR or LF, or the whole file),

@@ -6,10 +6,10 @@
 namespace rideridu {
 
 struct MapPageOptions {
-  int style = 0;          // Google 0 to 4, Bing 0 to 3; outside the range: style 0
-  int marker_type = 0;    // 0 to 11; outside the range: the icon of type 0
-  bool show_path = false; // the "Show Path" switch
-  std::string key;        // the map service key, as read from its key file
+  int style = 0;  // Google 0 to 4, Bing 0 to 3; outside the range: style 0
+  int marker_type = 0;     // 0 to 11; outside the range: the icon of type 0
+  bool show_path = false;  // the "Show Path" switch
+  std::string key;         // the map service key, as read from its key file
   std::string pins_url_prefix;  // PinsUrlPrefix(program folder)
 };
 

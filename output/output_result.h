@@ -10,10 +10,12 @@
 namespace rideridu {
 
 struct OutputResult {
-  std::string file_name;        // bare name, e.g. "GoogleSatelliteMap.htm"
-  std::filesystem::path path;   // folder / file_name
-  bool written = false;         // the file is there now (false when no marker or cancelled)
-  bool cancelled = false;       // nothing was written and an earlier file is untouched
+  std::string file_name;       // bare name, e.g. "GoogleSatelliteMap.htm"
+  std::filesystem::path path;  // folder / file_name
+  bool written =
+      false;  // the file is there now (false when no marker or cancelled)
+  bool cancelled =
+      false;  // nothing was written and an earlier file is untouched
   int marker_count = 0;
   std::vector<SkippedPhoto> skipped;
   // The message to show (empty after a cancel, and for a GPX file with nothing

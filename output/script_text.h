@@ -10,10 +10,10 @@
 namespace rideridu {
 
 // For a double-quoted or single-quoted script string: first & < > " ' become
-// &amp; &lt; &gt; &quot; &#39;, then a backslash becomes \\, line feed, carriage
-// return and tab \n \r \t, and every other control character, DEL and every
-// non-ASCII character \uXXXX (upper-case digits, UTF-16 code units). The bytes
-// are read as UTF-8 when they are valid UTF-8, as Windows-1252 otherwise.
+// &amp; &lt; &gt; &quot; &#39;, then a backslash becomes \\, line feed,
+// carriage return and tab \n \r \t, and every other control character, DEL and
+// every non-ASCII character \uXXXX (upper-case digits, UTF-16 code units). The
+// bytes are read as UTF-8 when they are valid UTF-8, as Windows-1252 otherwise.
 std::string EscapeScriptText(std::string_view text);
 
 // Keeps A-Z a-z 0-9 - . _ ~ and writes every other byte as %XX (upper case).

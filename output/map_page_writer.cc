@@ -1,0 +1,80 @@
+// The page file around the sweep, shared by the Google and Bing pages.
+#include "map_page_writer.h"
+
+#include <system_error>
+
+#include "atomic_file.h"
+#include "exif/errors.h"
+
+namespace rideridu {
+
+OutputResult WriteMapPage(const std::filesystem::path& folder,
+                          const std::string& file_name,
+                          const std::vector<std::string>& file_names,
+                          const std::string& head,
+                          const MarkerLineFn& marker_line,
+                          const std::string& tail, std::string_view map_name,
+                          PhotoReader& reader, PhotoPosition& position,
+                          const SweepProgress& progress) {
+  OutputResult result;
+  result.file_name = file_name;
+  result.path = folder / file_name;
+  // Created before the sweep, so an unwritable folder is reported at once.
+  AtomicFile page(result.path);
+  page.Write(head);
+  const SweepResult sweep = SweepMarkers(
+      file_names, folder, reader, position,
+      [&](int index, const std::string& name, const PhotoPosition& p) {
+        page.Write(marker_line(index, name, p));
+      },
+      progress);
+  result.marker_count = sweep.marker_count;
+  result.skipped = sweep.skipped;
+  if (sweep.cancelled) {
+    page.Discard();
+    result.cancelled = true;
+    return result;
+  }
+  if (sweep.marker_count == 0) {
+    page.Discard();
+    // No page remains, not even one written by an earlier run.
+    std::error_code ec;
+    std::filesystem::remove(result.path, ec);
+    if (ec) ThrowFileError(ec.value());
+    result.message = "  No GPS data present\nCannot create " +
+                     std::string(map_name) + " Map";
+  } else {
+    page.Write(tail);
+    page.Commit();
+    result.written = true;
+    result.message =
+        "A file \"" + file_name +
+        "\" has been created in the folder containing the photographs";
+  }
+  const std::string skipped_line = SkippedPhotosLine(result.skipped);
+  if (!skipped_line.empty()) result.message += "\n" + skipped_line;
+  return result;
+}
+
+const std::string& BareNumber(const std::string& text) {
+  bool digit = false;
+  bool point = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (c != '-' || i != 0) {
+      ThrowNotFloat(text);
+    }
+  }
+  if (!digit) ThrowNotFloat(text);
+  return text;
+}
+
+const std::string& BareAltitude(const std::string& text) {
+  return text == kNoAltitude ? text : BareNumber(text);
+}
+
+}  // namespace rideridu

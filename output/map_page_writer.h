@@ -1,0 +1,39 @@
+// What the Google and Bing page writers share: the page written around the
+// sweep into a temporary file, the result message, and the bare number check.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exif/photo_position.h"
+#include "exif/photo_reader.h"
+#include "marker_sweep.h"
+#include "output_result.h"
+
+namespace rideridu {
+
+using MarkerLineFn = std::function<std::string(
+    int index, const std::string& name, const PhotoPosition& position)>;
+
+// Writes head, one line per marker and tail to folder/file_name. With no marker
+// no page remains ("  No GPS data present\nCannot create <map_name> Map").
+OutputResult WriteMapPage(const std::filesystem::path& folder,
+                          const std::string& file_name,
+                          const std::vector<std::string>& file_names,
+                          const std::string& head,
+                          const MarkerLineFn& marker_line,
+                          const std::string& tail, std::string_view map_name,
+                          PhotoReader& reader, PhotoPosition& position,
+                          const SweepProgress& progress);
+
+// The text, which a page writes bare into its script, when it is a plain
+// decimal number (sign, digits, point); otherwise throws ConversionError, so
+// that nothing but a number can reach the script.
+const std::string& BareNumber(const std::string& text);
+// The same for an altitude, which may also be the "---" placeholder.
+const std::string& BareAltitude(const std::string& text);
+
+}  // namespace rideridu

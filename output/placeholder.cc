@@ -1,2 +1,0 @@
-// Holds the library together until the writers land.
-namespace rideridu {}
