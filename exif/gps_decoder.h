@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "reader_state.h"
+#include "exif/reader_state.h"
 
 namespace rideridu {
 

@@ -3,12 +3,13 @@
 // and builds the metadata listing while the decoders fill the position.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-#include "byte_source.h"
-#include "photo_listing.h"
-#include "photo_position.h"
-#include "reader_state.h"
+#include "exif/byte_source.h"
+#include "exif/photo_listing.h"
+#include "exif/photo_position.h"
+#include "exif/reader_state.h"
 
 namespace rideridu {
 
@@ -32,7 +33,15 @@ class PhotoReader {
   const std::string& tag_caption() const { return tag_caption_; }
 
  private:
+  struct DirectoryEntry {
+    std::string tag, type, count, value;  // 4, 4, 8 and 8 hex digits
+  };
+
   void Read(ByteSource& source, PhotoPosition& position);
+  // A 2- or 4-byte field at the current position as its HexText.
+  std::string ReadField(size_t n);
+  DirectoryEntry ReadEntry();
+  void ReadPanasonicMakerNote(int64_t position);
   void ListNoExif();
   void AddLine(int kind, const std::string& text);
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "byte_source.h"
-#include "photo_position.h"
+#include "exif/byte_source.h"
+#include "exif/photo_position.h"
 
 namespace rideridu {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "reader_state.h"
+#include "exif/reader_state.h"
 
 namespace rideridu {
 

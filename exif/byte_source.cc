@@ -1,0 +1,136 @@
+// Checked byte access to a photograph file or to bytes in memory.
+#include "exif/byte_source.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "exif/errors.h"
+
+namespace rideridu {
+namespace {
+
+// Large enough for any Exif segment (at most 64 KiB) that starts near the front.
+constexpr size_t kWindowBytes = 128 * 1024;
+
+std::string OpenErrorText(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "File not found";
+    case EACCES:
+    case EPERM:
+      return "File access denied";
+    default:
+      return std::strerror(error);
+  }
+}
+
+}  // namespace
+
+ByteSource ByteSource::OpenFile(const std::string& path) {
+  if (path.empty()) throw FileError("File not found");
+  ByteSource source;
+  source.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source.fd_ < 0) throw FileError(OpenErrorText(errno));
+  struct stat info;
+  if (::fstat(source.fd_, &info) != 0) throw FileError(std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) throw FileError("Is a folder, not a file");
+  if (!S_ISREG(info.st_mode)) throw FileError("Not a regular file");
+  source.size_ = info.st_size;
+  source.LoadWindow(0);
+  return source;
+}
+
+ByteSource ByteSource::FromBytes(std::string bytes) {
+  ByteSource source;
+  source.size_ = static_cast<int64_t>(bytes.size());
+  source.window_ = std::move(bytes);
+  return source;
+}
+
+ByteSource::ByteSource(ByteSource&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      position_(other.position_),
+      window_start_(other.window_start_),
+      window_(std::move(other.window_)) {}
+
+ByteSource& ByteSource::operator=(ByteSource&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = other.size_;
+    position_ = other.position_;
+    window_start_ = other.window_start_;
+    window_ = std::move(other.window_);
+  }
+  return *this;
+}
+
+ByteSource::~ByteSource() { Close(); }
+
+void ByteSource::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void ByteSource::Seek(int64_t position) {
+  if (position < 0) throw FileError("Seek before start of file");
+  position_ = position;
+}
+
+void ByteSource::ReadExact(uint8_t* out, size_t n) {
+  if (CopyAt(position_, out, n) < n) throw FileError("Read beyond end of file");
+  position_ += static_cast<int64_t>(n);
+}
+
+std::string ByteSource::ReadFilled(int64_t position, size_t n) {
+  if (position < 0) throw FileError("Seek before start of file");
+  std::string bytes(n, '\0');
+  CopyAt(position, reinterpret_cast<uint8_t*>(bytes.data()), n);
+  return bytes;
+}
+
+size_t ByteSource::CopyAt(int64_t position, uint8_t* out, size_t n) {
+  if (position >= size_) return 0;
+  size_t available =
+      static_cast<size_t>(std::min<int64_t>(size_ - position, static_cast<int64_t>(n)));
+  int64_t window_end = window_start_ + static_cast<int64_t>(window_.size());
+  if (fd_ >= 0 && (position < window_start_ ||
+                   position + static_cast<int64_t>(available) > window_end)) {
+    if (available > kWindowBytes) {
+      // Larger than any window: read it straight from the file.
+      ssize_t got = ::pread(fd_, out, available, position);
+      return got < 0 ? 0 : static_cast<size_t>(got);
+    }
+    LoadWindow(position);
+  }
+  size_t offset = static_cast<size_t>(position - window_start_);
+  if (offset >= window_.size()) return 0;
+  size_t count = std::min(available, window_.size() - offset);
+  std::memcpy(out, window_.data() + offset, count);
+  return count;
+}
+
+void ByteSource::LoadWindow(int64_t start) {
+  window_.resize(kWindowBytes);
+  size_t filled = 0;
+  while (filled < kWindowBytes) {
+    ssize_t got = ::pread(fd_, window_.data() + filled, kWindowBytes - filled,
+                          start + static_cast<int64_t>(filled));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileError(std::strerror(errno));
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  window_.resize(filled);
+  window_start_ = start;
+}
+
+}  // namespace rideridu
