@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "atomic_file.h"
+#include "exif/errors.h"
 
 namespace rideridu {
 namespace {
@@ -32,6 +33,8 @@ std::vector<std::string> ListPhotoFiles(const std::filesystem::path& folder) {
   std::vector<Named> found;
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec);
+  if (ec == std::errc::no_such_file_or_directory)
+    throw FileError("Path not found");
   if (ec) ThrowFileError(ec.value());
   for (const std::filesystem::directory_iterator end; it != end;
        it.increment(ec)) {

@@ -1,0 +1,11 @@
+// `rideridu-cli gpx`, `google`, `bing` and `key`: the writers of the window's
+// buttons, run over a folder's photographs.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace rideridu::cli {
+
+void AddOutputCommands(CLI::App& app);
+
+}  // namespace rideridu::cli
