@@ -1,0 +1,22 @@
+// The About window: built in code each time it is asked for, not modal,
+// centred over the main window.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace rideridu {
+
+inline constexpr const char* kAboutIconFileName = "icon.ico";
+
+// The description shown in the window, paragraphs separated by an empty line.
+QString AboutDescription();
+
+// Builds and shows a new About window owned by `main_window`, with the icon
+// "icon.ico" of `program_folder`. When the icon cannot be loaded the window
+// still shows its texts, and the error text ("Cannot open file ...") is
+// returned for the caller to show; otherwise the result is empty.
+QString ShowAboutWindow(QWidget* main_window, const QString& program_folder);
+
+}  // namespace rideridu

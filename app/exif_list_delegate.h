@@ -1,0 +1,34 @@
+// Draws the lines of the metadata list, each in the colour of its kind, on one
+// line each: what does not fit is cut at the right edge.
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+#include <optional>
+
+namespace rideridu {
+
+// The item data role that holds a line's kind (0 notice, 1 IFD0, 3 GPS, 4 maker
+// note).
+inline constexpr int kListingKindRole = Qt::UserRole + 1;
+
+// The text colour of a kind, or none for kinds drawn in the list's own colour.
+std::optional<QColor> KindColour(int kind);
+
+class ExifListDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+
+ private:
+  void DrawItem(QPainter* painter, const QStyleOptionViewItem& option,
+                const QModelIndex& index) const;
+};
+
+}  // namespace rideridu
