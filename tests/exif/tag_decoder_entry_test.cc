@@ -539,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Colour Filter Array Pattern:", "RBRBRGGB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TagTableTest, KnowsNinetyOneTagsEachWithItsOwnCaption) {
+TEST(TagTableRowsTest, KnowsNinetyOneTagsEachWithItsOwnCaption) {
   std::vector<uint16_t> tags;
   for (const TagRow& row : TagRows()) tags.push_back(row.tag);
   EXPECT_EQ(tags.size(), 91u);
@@ -665,7 +665,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"OffsetSchemaHexDigits", Short(0xEA1D, 0xAB), "00AB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DecodeTagErrorTest, OffsetBeforeStartOfFileIsFileError) {
+TEST(DecodeTagFileErrorTest, OffsetBeforeStartOfFileIsFileError) {
   EntryDecoder decoder({0x0110, kAscii, 8, Le32(0x80000000)});
   EXPECT_THROW(decoder.Decode(), FileError);
   EXPECT_EQ(decoder.value_text(), "earlier text");
