@@ -1,0 +1,77 @@
+// Reading and saving the map service keys.
+#include "output/map_keys.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "exif/errors.h"
+#include "tests/support/exif_builder.h"
+
+namespace rideridu {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using testing::WriteFile;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(MapKeysTest, KeyFilesLieInTheProgramFolder) {
+  EXPECT_EQ(GoogleKeyFile("/opt/r"), fs::path("/opt/r/googleKey.txt"));
+  EXPECT_EQ(BingKeyFile("/opt/r"), fs::path("/opt/r/bingKey.txt"));
+}
+
+TEST(MapKeysTest, ReadsTheFirstLineOrNothingWhenThereIsNoFile) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "googleKey.txt";
+  EXPECT_EQ(ReadKey(file), std::nullopt);
+  const std::pair<std::string, std::string> cases[] = {
+      {"abc", "abc"},
+      {" a b ", " a b "},
+      {"first\r\nsecond", "first"},
+      {"first\nsecond", "first"},
+      {"", ""},
+      {"\r\n", ""},
+  };
+  for (const auto& [content, key] : cases) {
+    WriteFile(file, content);
+    EXPECT_EQ(ReadKey(file), key) << content;
+  }
+}
+
+TEST(MapKeysTest, SavesTheKeyAsTypedForTheOwnerOnly) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "bingKey.txt";
+  EXPECT_FALSE(SaveKey(file, ""));
+  EXPECT_FALSE(fs::exists(file));
+  WriteFile(file, "old key that is longer");
+  ::chmod(file.c_str(), 0644);
+  EXPECT_TRUE(SaveKey(file, " new key "));
+  EXPECT_EQ(ReadAll(file), " new key ");
+  struct stat info;
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_FALSE(SaveKey(file, ""));
+  EXPECT_EQ(ReadAll(file), " new key ");
+}
+
+TEST(MapKeysTest, AFailedSaveNeverNamesTheKey) {
+  TempFolder folder;
+  try {
+    SaveKey(folder.path() / "missing" / "googleKey.txt", "SECRET-KEY");
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()).find("SECRET"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace rideridu
