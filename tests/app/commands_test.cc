@@ -1,0 +1,357 @@
+// The window's commands offscreen: the settings file and its edge cases, the
+// map and GPX commands with their messages, the key panels, the progress
+// dialog's Cancel, the About window and the help.
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/folder_browser.h"
+#include "exif/photo_reader.h"
+#include "tests/app/window_fixture.h"
+
+using rideridu::testing::WindowFixture;
+
+namespace {
+
+std::string ReadFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int CheckedIndex(WindowFixture& fixture, const char* prefix, int count) {
+  for (int i = 0; i < count; ++i) {
+    const QString name = QString("%1%2").arg(prefix).arg(i);
+    if (fixture.Find<QRadioButton>(qPrintable(name))->isChecked()) return i;
+  }
+  return -1;
+}
+
+// A photo folder of three photographs, the middle one without a position.
+void WriteThreePhotos(WindowFixture& fixture) {
+  fixture.WritePhoto("a.jpg", rideridu::testing::GeotaggedJpeg(48.85, 2.35));
+  fixture.WritePhoto("b.jpg", rideridu::testing::NoGpsJpeg());
+  fixture.WritePhoto("c.jpg", rideridu::testing::GeotaggedJpeg(-33.9, 151.2));
+}
+
+}  // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void settingsFileIsReadAppliedAndWrittenBack_data() {
+    QTest::addColumn<QString>("numbers");  // lines 2 to 4; "@" = no folder
+    QTest::addColumn<bool>("folder_exists");
+    QTest::addColumn<int>("google_item");
+    QTest::addColumn<int>("bing_item");
+    QTest::addColumn<int>("marker_button");
+    QTest::addColumn<int>("marker_type");
+    QTest::addColumn<QString>("written");  // lines 2 to 4 after the load
+    QTest::addColumn<bool>("error");
+
+    QTest::newRow("stored choices")
+        << "2\r\n1\r\n10\r\n"
+        << true << 2 << 1 << 10 << 10 << "2\r\n1\r\n10\r\n"
+        << false;
+    QTest::newRow("folder gone")
+        << "2\r\n1\r\n10\r\n"
+        << false << -1 << -1 << 0 << 0 << "0\r\n0\r\n0\r\n"
+        << false;
+    QTest::newRow("only the folder line")
+        << "" << true << 0 << 0 << 0 << 0 << "0\r\n0\r\n0\r\n"
+        << false;
+    QTest::newRow("styles past the last item")
+        << "9\r\n7\r\n3\r\n"
+        << true << 4 << 3 << 3 << 3 << "4\r\n3\r\n3\r\n"
+        << false;
+    QTest::newRow("negative style selects none")
+        << "-1\r\n-1\r\n0\r\n"
+        << true << -1 << -1 << 0 << 0 << "-1\r\n-1\r\n0\r\n"
+        << false;
+    QTest::newRow("marker type 12")
+        << "0\r\n0\r\n12\r\n"
+        << true << 0 << 0 << 0 << 12 << "0\r\n0\r\n12\r\n"
+        << false;
+    QTest::newRow("blanks and line ends")
+        << "  3 x\n\n 2\n4" << true << 3 << 2 << 4 << 4 << "3\r\n2\r\n4\r\n"
+        << false;
+    QTest::newRow("a word for a number")
+        << "two\r\n1\r\n5\r\n"
+        << true << -1 << -1 << 0 << 0 << QString() << true;
+  }
+
+  void settingsFileIsReadAppliedAndWrittenBack() {
+    QFETCH(QString, numbers);
+    QFETCH(bool, folder_exists);
+    QFETCH(int, google_item);
+    QFETCH(int, bing_item);
+    QFETCH(int, marker_button);
+    QFETCH(int, marker_type);
+    QFETCH(QString, written);
+    QFETCH(bool, error);
+
+    WindowFixture fixture;
+    const QString folder = folder_exists ? fixture.photo_folder()
+                                         : fixture.photo_folder() + "/gone";
+    const std::string stored =
+        folder.toStdString() + "\r\n" + numbers.toStdString();
+    fixture.WriteProgramFile("zoravi.ini", stored);
+    rideridu::TMainForm& window = fixture.Open();
+
+    QCOMPARE(window.browser().Folder(),
+             folder_exists ? fixture.photo_folder() : fixture.program_folder());
+    QCOMPARE(CheckedIndex(fixture, "GoogleItem", 5), google_item);
+    QCOMPARE(CheckedIndex(fixture, "BingItem", 4), bing_item);
+    QCOMPARE(CheckedIndex(fixture, "RB", 12), marker_button);
+    QCOMPARE(window.MarkerType(), marker_type);
+    if (error) {
+      QCOMPARE(fixture.boxes.shown.size(), size_t{1});
+      QCOMPARE(fixture.boxes.shown[0].text, QString("Invalid numeric input"));
+      QCOMPARE(fixture.ReadProgramFile("zoravi.ini"), stored);
+    } else {
+      QVERIFY(fixture.boxes.shown.empty());
+      QCOMPARE(fixture.ReadProgramFile("zoravi.ini"),
+               folder.toStdString() + "\r\n" + written.toStdString());
+    }
+    QCOMPARE(window.windowTitle(), QString("Rideridu - Version 2.06"));
+  }
+
+  void choicesSurviveARestart() {
+    WindowFixture fixture;
+    fixture.WritePhoto("a.jpg", rideridu::testing::NoGpsJpeg());
+    {
+      rideridu::TMainForm& window = fixture.Open();
+      window.browser().OpenFolder(fixture.photo_folder());
+      fixture.ClickFile("a.jpg");
+      QTest::mouseClick(fixture.Find<QRadioButton>("RB10"), Qt::LeftButton);
+      QTest::mouseClick(fixture.Find<QRadioButton>("GoogleItem2"),
+                        Qt::LeftButton);
+      QTest::mouseClick(fixture.Find<QRadioButton>("BingItem3"),
+                        Qt::LeftButton);
+      fixture.Close();
+    }
+    QCOMPARE(fixture.ReadProgramFile("zoravi.ini"),
+             fixture.photo_folder().toStdString() + "\r\n2\r\n3\r\n10\r\n");
+    rideridu::TMainForm& window = fixture.Open();
+    QVERIFY(fixture.Find<QRadioButton>("RB10")->isChecked());
+    QCOMPARE(window.GoogleMapStyle(), 2);
+    QCOMPARE(window.BingMapStyle(), 3);
+    QCOMPARE(window.browser().Folder(), fixture.photo_folder());
+  }
+
+  void unwritableSettingsAreReportedAndTheWindowStillCloses() {
+    WindowFixture fixture;
+    // A folder where the file should be: it can be neither read nor replaced.
+    QVERIFY(QDir(fixture.program_folder()).mkdir("zoravi.ini"));
+    rideridu::TMainForm& window = fixture.Open();
+    QCOMPARE(fixture.boxes.shown.size(), size_t{1});
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.browser().Folder(), fixture.program_folder());
+    fixture.Close();
+    QCOMPARE(fixture.boxes.shown.size(), size_t{2});
+    QVERIFY(fixture.boxes.shown[1].critical);
+    QVERIFY(!window.isVisible());
+  }
+
+  void mapCommandsWritePagesAndTellTheUser() {
+    WindowFixture fixture;
+    WriteThreePhotos(fixture);
+    fixture.WriteProgramFile("googleKey.txt", "G-KEY");
+    fixture.WriteProgramFile("bingKey.txt", "B-KEY");
+    rideridu::TMainForm& window = fixture.Open();
+    window.browser().OpenFolder(fixture.photo_folder());
+
+    QTest::mouseClick(fixture.Find<QPushButton>("Gcreate"), Qt::LeftButton);
+    QTest::mouseClick(fixture.Find<QPushButton>("Bcreate"), Qt::LeftButton);
+    QCOMPARE(fixture.boxes.shown.size(), size_t{2});
+    QCOMPARE(fixture.boxes.shown[0].text,
+             QString("A file \"GoogleSatelliteMap.htm\" has been created in "
+                     "the folder containing the photographs"));
+    QCOMPARE(fixture.boxes.shown[1].text,
+             QString("A file \"BingSatelliteMap.htm\" has been created in the "
+                     "folder containing the photographs"));
+    QVERIFY(!fixture.boxes.shown[0].critical);
+    const std::string page =
+        ReadFile(fixture.photo_folder() + "/GoogleSatelliteMap.htm");
+    QVERIFY(page.find("key=G-KEY") != std::string::npos);
+    QVERIFY(page.find("mkr[1]=t;") != std::string::npos);
+    QVERIFY(page.find("mkr[2]") == std::string::npos);
+    QVERIFY(
+        QFileInfo::exists(fixture.photo_folder() + "/BingSatelliteMap.htm"));
+    QVERIFY(fixture.Find<QPushButton>("GPX")->isEnabled());
+
+    // The list shows the last photograph of the sweep.
+    rideridu::PhotoReader reader;
+    rideridu::PhotoPosition position;
+    reader.ReadPhoto((fixture.photo_folder() + "/c.jpg").toStdString(),
+                     position);
+    QCOMPARE(fixture.Find<QMenu>("ExifInfo")->title(),
+             QString::fromStdString(reader.listing().stats_text));
+    QCOMPARE(fixture.Find<QListWidget>("ExifList")->count(),
+             static_cast<int>(reader.listing().lines.size()));
+
+    // GPX: no message, a file with the two waypoints.
+    QTest::mouseClick(fixture.Find<QPushButton>("GPX"), Qt::LeftButton);
+    QCOMPARE(fixture.boxes.shown.size(), size_t{2});
+    const std::string gpx = ReadFile(fixture.photo_folder() + "/Data.gpx");
+    QVERIFY(gpx.find("<name>a</name>") != std::string::npos);
+    QVERIFY(gpx.find("<name>c</name>") != std::string::npos);
+  }
+
+  void noGpsAndSkippedPhotosAreReported() {
+    WindowFixture fixture;
+    fixture.WritePhoto("b.jpg", rideridu::testing::NoGpsJpeg());
+    // Cut inside its Exif segment: reading it fails.
+    fixture.WritePhoto("broken.jpg",
+                       rideridu::testing::GeotaggedJpeg(1, 2).substr(0, 60));
+    fixture.WriteProgramFile("googleKey.txt", "K");
+    rideridu::TMainForm& window = fixture.Open();
+    window.browser().OpenFolder(fixture.photo_folder());
+    window.GcreateClick();
+    QCOMPARE(fixture.boxes.shown.size(), size_t{1});
+    QVERIFY(fixture.boxes.shown[0].text.startsWith(
+        "  No GPS data present\nCannot create Google Map"));
+    QVERIFY(fixture.boxes.shown[0].text.contains("broken.jpg"));
+    QVERIFY(
+        !QFileInfo::exists(fixture.photo_folder() + "/GoogleSatelliteMap.htm"));
+    window.GPXClick();
+    QCOMPARE(fixture.boxes.shown.size(), size_t{2});
+    QVERIFY(fixture.boxes.shown[1].text.contains("broken.jpg"));
+  }
+
+  void noKeyFileShowsThePanelAndWritesNothing() {
+    WindowFixture fixture;
+    WriteThreePhotos(fixture);
+    rideridu::TMainForm& window = fixture.Open();
+    window.browser().OpenFolder(fixture.photo_folder());
+    QTest::mouseClick(fixture.Find<QPushButton>("Gcreate"), Qt::LeftButton);
+    QTest::mouseClick(fixture.Find<QPushButton>("Bcreate"), Qt::LeftButton);
+    QVERIFY(fixture.Find<QWidget>("GooglePanel")->isVisible());
+    QVERIFY(fixture.Find<QWidget>("BingPanel")->isVisible());
+    QVERIFY(fixture.boxes.shown.empty());
+    QVERIFY(!fixture.Find<QPushButton>("GPX")->isEnabled());
+    QCOMPARE(QDir(fixture.photo_folder()).entryList(QDir::Files).size(), 3);
+  }
+
+  void keyPanelsStoreTheKeyOwnerOnly() {
+    WindowFixture fixture;
+    rideridu::TMainForm& window = fixture.Open();
+    window.BingMap1Click();
+    window.GoogleMap1Click();
+    QVERIFY(fixture.Find<QWidget>("GooglePanel")->isVisible());
+    QVERIFY(!fixture.Find<QWidget>("BingPanel")->isVisible());
+    auto* edit = fixture.Find<QLineEdit>("EditG");
+    QCOMPARE(edit->echoMode(), QLineEdit::PasswordEchoOnEdit);
+
+    // An empty key writes nothing but hides the panel.
+    QTest::mouseClick(fixture.Find<QPushButton>("GButton"), Qt::LeftButton);
+    QVERIFY(!fixture.Find<QWidget>("GooglePanel")->isVisible());
+    const QString key_file = fixture.program_folder() + "/googleKey.txt";
+    QVERIFY(!QFileInfo::exists(key_file));
+
+    window.GoogleMap1Click();
+    edit->setText(" my key ");
+    QTest::mouseClick(fixture.Find<QPushButton>("GButton"), Qt::LeftButton);
+    QCOMPARE(ReadFile(key_file), std::string(" my key "));
+    QCOMPARE(QFileInfo(key_file).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                  QFile::WriteOther),
+             QFile::Permissions());
+    QVERIFY(!fixture.Find<QWidget>("GooglePanel")->isVisible());
+  }
+
+  void cancelLeavesTheEarlierFile() {
+    WindowFixture fixture;
+    for (int i = 0; i < 20; ++i) {
+      fixture.WritePhoto("p" + std::to_string(i) + ".jpg",
+                         rideridu::testing::GeotaggedJpeg(10 + i, 20));
+    }
+    fixture.WritePhoto("Data.gpx", "earlier");
+    rideridu::TMainForm& window = fixture.Open();
+    window.browser().OpenFolder(fixture.photo_folder());
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = window.findChild<QProgressDialog*>()) {
+        QVERIFY(dialog->isModal());
+        dialog->cancel();
+        cancelled = true;
+      }
+    });
+    window.GPXClick();
+    QVERIFY(cancelled);
+    QCOMPARE(ReadFile(fixture.photo_folder() + "/Data.gpx"),
+             std::string("earlier"));
+    QVERIFY(fixture.boxes.shown.empty());
+  }
+
+  void aboutOpensCentredEachTime() {
+    WindowFixture fixture;
+    rideridu::TMainForm& window = fixture.Open();
+    window.About1Click();
+    // No icon in this program folder: the texts show, the error is told.
+    QCOMPARE(fixture.boxes.shown.size(), size_t{1});
+    QVERIFY(fixture.boxes.shown[0].text.startsWith("Cannot open file \""));
+    QVERIFY(fixture.boxes.shown[0].text.contains("icon.ico"));
+
+    QFile::copy(QStringLiteral(RIDERIDU_STAGE_DIR) + "/icon.ico",
+                fixture.program_folder() + "/icon.ico");
+    window.About1Click();
+    QCOMPARE(fixture.boxes.shown.size(), size_t{1});
+    const auto abouts = window.findChildren<QWidget*>("AboutWindow");
+    QCOMPARE(abouts.size(), 2);
+    for (QWidget* about : abouts) {
+      QVERIFY(about->isVisible());
+      QVERIFY(!about->isModal());
+      QCOMPARE(about->windowTitle(), QString("About Rideridu"));
+      QVERIFY((about->geometry().center() - window.geometry().center())
+                  .manhattanLength() <= 4);
+    }
+    QVERIFY(!abouts[1]->findChild<QLabel*>("AboutIcon")->pixmap().isNull());
+    QVERIFY(abouts[1]
+                ->findChild<QLabel*>("AboutDescription")
+                ->text()
+                .contains("photographs.\n\nA marker icon indicates the "
+                          "location where each "
+                          "photograph was taken. \n\n"));
+  }
+
+  void helpOpensMapsChmOrSaysWhy() {
+    WindowFixture fixture;
+    rideridu::TMainForm& window = fixture.Open();
+    QStringList opened;
+    window.SetDocumentOpener([&](const QString& path) {
+      opened << path;
+      return true;
+    });
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F1);
+    QCOMPARE(fixture.boxes.shown.size(), size_t{1});
+    QVERIFY(fixture.boxes.shown[0].text.contains("maps.chm"));
+    QVERIFY(opened.isEmpty());
+
+    fixture.WriteProgramFile("maps.chm", "help");
+    QTest::keyClick(&window, Qt::Key_F1);
+    QCOMPARE(opened, QStringList{fixture.program_folder() + "/maps.chm"});
+    window.SetDocumentOpener([](const QString&) { return false; });
+    window.HelpClick();
+    QCOMPARE(fixture.boxes.shown.size(), size_t{2});
+    QVERIFY(fixture.boxes.shown[1].text.contains("maps.chm"));
+  }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"

@@ -1,0 +1,54 @@
+// A main window created in a fresh program folder, beside a folder of photos
+// built for the test.
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "app/main_form.h"
+#include "tests/app/recording_boxes.h"
+
+namespace rideridu::testing {
+
+class WindowFixture {
+ public:
+  WindowFixture();
+  ~WindowFixture();
+
+  // Creates the window with the program folder as current directory; a window
+  // made before is destroyed first (as at the end of a run).
+  TMainForm& Open();
+  void Close();
+
+  template <typename T>
+  T* Find(const char* name) {
+    return window_->findChild<T*>(name);
+  }
+  // Clicks the file list's entry `name` with the mouse.
+  void ClickFile(const QString& name);
+  void WritePhoto(const std::string& name, const std::string& bytes);
+  void WriteProgramFile(const char* name, const std::string& bytes);
+  std::string ReadProgramFile(const char* name) const;
+
+  QString program_folder() const { return program_.path(); }
+  QString photo_folder() const { return photos_.path(); }
+  RecordingBoxes boxes;
+
+ private:
+  QString start_dir_;
+  QTemporaryDir program_;
+  QTemporaryDir photos_;
+  std::unique_ptr<TMainForm> window_;
+};
+
+// Photographs for the tests: a geotagged one, one without GPS, one without
+// Exif.
+std::string GeotaggedJpeg(double latitude, double longitude);
+std::string NoGpsJpeg();
+std::string NoExifJpeg();
+std::string PanasonicJpeg();
+
+}  // namespace rideridu::testing
