@@ -3,11 +3,10 @@
 
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
@@ -47,7 +46,8 @@ nlohmann::json PhotoJson(const std::string& file, const PhotoReader& reader,
         {"camera", ToUtf8(position.camera)},
         {"datetime", TextOrNull(position.datetime)},
         {"offset", TextOrNull(position.offset)}}},
-      {"error", error ? nlohmann::json(ToUtf8(*error)) : nlohmann::json(nullptr)},
+      {"error",
+       error ? nlohmann::json(ToUtf8(*error)) : nlohmann::json(nullptr)},
   };
 }
 
@@ -55,13 +55,15 @@ void PrintText(const std::string& file, const PhotoReader& reader,
                const PhotoPosition& position) {
   const PhotoListing& listing = reader.listing();
   std::cout << ToUtf8(file) << "\n";
-  if (listing.completed) std::cout << "  " << ToUtf8(listing.stats_text) << "\n";
+  if (listing.completed)
+    std::cout << "  " << ToUtf8(listing.stats_text) << "\n";
   for (const ListingLine& line : listing.lines) {
     std::cout << "  " << ToUtf8(line.text) << "\n";
   }
   if (position.HasPosition()) {
-    std::cout << "  position: " << position.latitude << ", " << position.longitude
-              << ", altitude " << position.altitude << "\n";
+    std::cout << "  position: " << position.latitude << ", "
+              << position.longitude << ", altitude " << position.altitude
+              << "\n";
   }
 }
 
@@ -94,14 +96,17 @@ int RunList(const ListOptions& options) {
 
 void AddListCommand(CLI::App& app) {
   auto options = std::make_shared<ListOptions>();
-  CLI::App* list = app.add_subcommand(
-      "list",
-      "Read photographs and print their Exif listing, summary and GPS position, "
-      "as the window's metadata list shows them.");
-  list->add_flag("--json", options->json,
-                 "Print one JSON array with an object per photo: file, exif, stats, "
-                 "lines (kind and text), position and error.");
-  list->add_option("PHOTO", options->photos, "JPEG photographs to read, in order")
+  CLI::App* list =
+      app.add_subcommand("list",
+                         "Read photographs and print their Exif listing, "
+                         "summary and GPS position, "
+                         "as the window's metadata list shows them.");
+  list->add_flag(
+      "--json", options->json,
+      "Print one JSON array with an object per photo: file, exif, stats, "
+      "lines (kind and text), position and error.");
+  list->add_option("PHOTO", options->photos,
+                   "JPEG photographs to read, in order")
       ->required();
   list->callback([options] { throw CLI::RuntimeError(RunList(*options)); });
 }

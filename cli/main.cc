@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv) {
   CLI::App app{
-      "Rideridu reads the GPS positions stored in JPEG photographs and writes map "
+      "Rideridu reads the GPS positions stored in JPEG photographs and writes "
+      "map "
       "pages and GPX files.",
       "rideridu-cli"};
   app.require_subcommand(1);

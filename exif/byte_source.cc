@@ -15,7 +15,8 @@
 namespace rideridu {
 namespace {
 
-// Large enough for any Exif segment (at most 64 KiB) that starts near the front.
+// Large enough for any Exif segment (at most 64 KiB) that starts near the
+// front.
 constexpr size_t kWindowBytes = 128 * 1024;
 
 std::string OpenErrorText(int error) {
@@ -99,8 +100,8 @@ std::string ByteSource::ReadFilled(int64_t position, size_t n) {
 
 size_t ByteSource::CopyAt(int64_t position, uint8_t* out, size_t n) {
   if (position >= size_) return 0;
-  size_t available =
-      static_cast<size_t>(std::min<int64_t>(size_ - position, static_cast<int64_t>(n)));
+  size_t available = static_cast<size_t>(
+      std::min<int64_t>(size_ - position, static_cast<int64_t>(n)));
   int64_t window_end = window_start_ + static_cast<int64_t>(window_.size());
   if (fd_ >= 0 && (position < window_start_ ||
                    position + static_cast<int64_t>(available) > window_end)) {

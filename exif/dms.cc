@@ -57,7 +57,8 @@ bool ScaledMagnitude(const Fraction& f, Int128 scale, Int128& out) {
 std::string Digits(Int128 value) {
   if (value == 0) return "0";
   std::string text;
-  for (; value > 0; value /= 10) text.insert(text.begin(), char('0' + int(value % 10)));
+  for (; value > 0; value /= 10)
+    text.insert(text.begin(), char('0' + int(value % 10)));
   return text;
 }
 
@@ -69,13 +70,14 @@ std::string PadLeft(std::string text, size_t width) {
 DmsDegrees FromScaled(bool negative, Int128 micro, Int128 hundredths) {
   DmsDegrees out;
   bool is_zero = micro == 0;
-  out.decimal = (negative && !is_zero ? "-" : "") + Digits(micro / 1000000) + "." +
-                PadLeft(Digits(micro % 1000000), 6);
+  out.decimal = (negative && !is_zero ? "-" : "") + Digits(micro / 1000000) +
+                "." + PadLeft(Digits(micro % 1000000), 6);
   Int128 degrees = hundredths / 360000;
   Int128 minutes = (hundredths % 360000) / 6000;
   Int128 seconds = hundredths % 6000;
-  out.bracket = (negative && hundredths != 0 ? "-" : "") + Digits(degrees) + "\xB0" +
-                PadLeft(Digits(minutes), 2) + "'" + Digits(seconds / 100) + "." +
+  out.bracket = (negative && hundredths != 0 ? "-" : "") + Digits(degrees) +
+                "\xB0" + PadLeft(Digits(minutes), 2) + "'" +
+                Digits(seconds / 100) + "." +
                 PadLeft(Digits(seconds % 100), 2) + "\"";
   return out;
 }
@@ -93,8 +95,10 @@ std::optional<DmsDegrees> DmsToDegrees(std::string_view text) {
     int32_t denominator = BytesToIntAt(text, 8 * i + 4);
     if (denominator <= 0) continue;
     any_component = true;
-    approximate += static_cast<long double>(numerator) / denominator / kDivisor[i];
-    exact = exact && AddFraction(sum, numerator, Int128{denominator} * kDivisor[i]);
+    approximate +=
+        static_cast<long double>(numerator) / denominator / kDivisor[i];
+    exact =
+        exact && AddFraction(sum, numerator, Int128{denominator} * kDivisor[i]);
   }
   if (!any_component) return std::nullopt;
 
@@ -103,10 +107,12 @@ std::optional<DmsDegrees> DmsToDegrees(std::string_view text) {
       ScaledMagnitude(sum, 360000, hundredths)) {
     return FromScaled(sum.numerator < 0, micro, hundredths);
   }
-  // Beyond 128 bits only absurd inputs remain; long double is close enough there.
+  // Beyond 128 bits only absurd inputs remain; long double is close enough
+  // there.
   long double magnitude = std::fabs(approximate);
   if (!(magnitude < 1e18L)) magnitude = 0;
-  return FromScaled(approximate < 0, static_cast<Int128>(std::llround(magnitude * 1e6L)),
+  return FromScaled(approximate < 0,
+                    static_cast<Int128>(std::llround(magnitude * 1e6L)),
                     static_cast<Int128>(std::llround(magnitude * 360000.0L)));
 }
 

@@ -9,7 +9,8 @@ namespace rideridu {
 
 struct DmsDegrees {
   std::string decimal;  // "-33.856783": the exact sum rounded to six decimals
-  std::string bracket;  // "33°51'24.42\"": whole degrees, whole minutes, seconds left
+  std::string
+      bracket;  // "33°51'24.42\"": whole degrees, whole minutes, seconds left
 };
 
 // The exact value degrees + minutes/60 + seconds/3600 of three rationals (24

@@ -1,5 +1,6 @@
-// The two kinds of error the core raises: a file error (open, seek, read, write)
-// and a conversion error (a text that does not read as the number asked for).
+// The two kinds of error the core raises: a file error (open, seek, read,
+// write) and a conversion error (a text that does not read as the number asked
+// for).
 #pragma once
 
 #include <stdexcept>

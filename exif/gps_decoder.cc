@@ -19,10 +19,12 @@ struct Code {
 };
 
 // The reference letter of a value text: the hex number of characters 1 and 2,
-// or of 7 and 8 when that is 0, so a two-byte ASCII letter reads in either order.
+// or of 7 and 8 when that is 0, so a two-byte ASCII letter reads in either
+// order.
 int32_t RefLetter(const std::string& value) {
   int32_t letter = HexToInt(value.substr(0, 2));
-  if (letter == 0) letter = HexToInt(value.size() > 6 ? value.substr(6, 2) : "");
+  if (letter == 0)
+    letter = HexToInt(value.size() > 6 ? value.substr(6, 2) : "");
   return letter;
 }
 
@@ -75,18 +77,22 @@ std::string SatellitesText(const std::string& value) {
 std::string StatusText(const std::string& value) {
   std::string digits = value;
   digits.erase(std::remove(digits.begin(), digits.end(), '0'), digits.end());
-  return CodeText(HexToInt(digits),
-                  {{65, "Measurement in Progress"}, {86, "Measurement Interoperatability"}},
-                  nullptr, value);
+  return CodeText(
+      HexToInt(digits),
+      {{65, "Measurement in Progress"}, {86, "Measurement Interoperatability"}},
+      nullptr, value);
 }
 
-// The altitude reference is one byte; its code is that byte, in either byte order.
+// The altitude reference is one byte; its code is that byte, in either byte
+// order.
 int32_t AltitudeRefCode(const ReaderState& state, const std::string& type_hex,
-                        const std::string& count_hex, const std::string& value_hex,
+                        const std::string& count_hex,
+                        const std::string& value_hex,
                         const std::string& value) {
   int32_t count = HexToInt(count_hex);
   if (HexToInt(type_hex) == 1 && count >= 1 && count <= 4) {
-    return HexToInt(state.intel_order ? value_hex.substr(6, 2) : value_hex.substr(0, 2));
+    return HexToInt(state.intel_order ? value_hex.substr(6, 2)
+                                      : value_hex.substr(0, 2));
   }
   return HexToInt(value);
 }
@@ -97,7 +103,8 @@ void DecodeCoordinate(ReaderState& state, const std::string& type_hex,
                       bool negative, std::string* position_text) {
   std::string& value = state.tag_value_text;
   std::string listed = FormatDms(value, 0);
-  if (position_text != nullptr && IsRationalType(type_hex) && value.size() == 24) {
+  if (position_text != nullptr && IsRationalType(type_hex) &&
+      value.size() == 24) {
     if (auto degrees = DmsToDegrees(value)) {
       *position_text = Signed(negative, degrees->decimal);
     }
@@ -114,25 +121,33 @@ std::string TwoDigits(const std::string& text) {
 std::string FormatDms(std::string_view text, int mode) {
   if (mode == 0) {
     auto degrees = DmsToDegrees(text);
-    if (!degrees) degrees = DmsDegrees{"0.000000", "0\xB0" "00'0.00\""};
+    if (!degrees)
+      degrees = DmsDegrees{"0.000000",
+                           "0\xB0"
+                           "00'0.00\""};
     return degrees->decimal + "\xB0   (" + degrees->bracket + ")";
   }
   double part[3];
   for (int i = 0; i < 3; ++i) {
     int32_t numerator = BytesToIntAt(text, 8 * i);
     int32_t denominator = BytesToIntAt(text, 8 * i + 4);
-    part[i] = denominator > 0 ? static_cast<double>(numerator) / denominator : 0;
+    part[i] =
+        denominator > 0 ? static_cast<double>(numerator) / denominator : 0;
   }
-  // Whole hours and minutes round to the nearest, an exact half to the even one.
-  std::string hours = std::to_string(static_cast<long long>(std::nearbyint(part[0])));
-  std::string minutes =
-      TwoDigits(std::to_string(static_cast<long long>(std::nearbyint(part[1]))));
-  return hours + ":" + minutes + ":" + FormatNumber(part[2], "#0.000000") + "   (" +
-         hours + " hr " + minutes + " min " + FormatNumber(part[2], "#0.00") + " sec)";
+  // Whole hours and minutes round to the nearest, an exact half to the even
+  // one.
+  std::string hours =
+      std::to_string(static_cast<long long>(std::nearbyint(part[0])));
+  std::string minutes = TwoDigits(
+      std::to_string(static_cast<long long>(std::nearbyint(part[1]))));
+  return hours + ":" + minutes + ":" + FormatNumber(part[2], "#0.000000") +
+         "   (" + hours + " hr " + minutes + " min " +
+         FormatNumber(part[2], "#0.00") + " sec)";
 }
 
 std::string FetchGpsValue(ReaderState& state, const std::string& type_hex,
-                          const std::string& count_hex, const std::string& value_hex) {
+                          const std::string& count_hex,
+                          const std::string& value_hex) {
   int32_t count = HexToInt(count_hex);
   int32_t type = HexToInt(type_hex);
   if (type < 1 || type > 12) return "Not specified";
@@ -140,8 +155,9 @@ std::string FetchGpsValue(ReaderState& state, const std::string& type_hex,
   int64_t size = int64_t{TypeSize(type)} * count;
   if (size > 4) {
     // The value buffer holds 255 bytes; the walk admits no more than 56.
-    value = state.source->ReadFilled(state.OffsetToPosition(HexToInt(value_hex)),
-                                     static_cast<size_t>(std::min<int64_t>(size, 255)));
+    value = state.source->ReadFilled(
+        state.OffsetToPosition(HexToInt(value_hex)),
+        static_cast<size_t>(std::min<int64_t>(size, 255)));
   }
   switch (type) {
     case 1:
@@ -149,7 +165,8 @@ std::string FetchGpsValue(ReaderState& state, const std::string& type_hex,
     case 2:
       return value.compare(0, 4, "    ") == 0 ? "Not specified" : value;
     case 5:
-    case 10:  // some devices write signed rationals; both halves read as signed anyway
+    case 10:  // some devices write signed rationals; both halves read as signed
+              // anyway
       if (value.size() == 24) {
         return OrderRational(value.substr(0, 8), state.intel_order) +
                OrderRational(value.substr(8, 8), state.intel_order) +
@@ -164,7 +181,8 @@ std::string FetchGpsValue(ReaderState& state, const std::string& type_hex,
 }
 
 std::string DecodeGpsTag(ReaderState& state, const std::string& tag_hex,
-                         const std::string& type_hex, const std::string& count_hex,
+                         const std::string& type_hex,
+                         const std::string& count_hex,
                          const std::string& value_hex) {
   state.tag_value_text = FetchGpsValue(state, type_hex, count_hex, value_hex);
   std::string& value = state.tag_value_text;
@@ -183,7 +201,8 @@ std::string DecodeGpsTag(ReaderState& state, const std::string& tag_hex,
       break;
     case 0x01:
       caption = "GPS Latitude ref";
-      value = CodeText(RefLetter(value), {{78, "North"}, {83, "South"}}, "Unassigned", value);
+      value = CodeText(RefLetter(value), {{78, "North"}, {83, "South"}},
+                       "Unassigned", value);
       signs.latitude_negative = value == "South";
       break;
     case 0x02:
@@ -193,7 +212,8 @@ std::string DecodeGpsTag(ReaderState& state, const std::string& tag_hex,
       break;
     case 0x03:
       caption = "GPS Longitude ref";
-      value = CodeText(RefLetter(value), {{69, "East"}, {87, "West"}}, "Unassigned", value);
+      value = CodeText(RefLetter(value), {{69, "East"}, {87, "West"}},
+                       "Unassigned", value);
       signs.longitude_negative = value == "West";
       break;
     case 0x04:
@@ -203,7 +223,8 @@ std::string DecodeGpsTag(ReaderState& state, const std::string& tag_hex,
       break;
     case 0x05: {
       caption = "GPS Altitude ref";
-      int32_t code = AltitudeRefCode(state, type_hex, count_hex, value_hex, value);
+      int32_t code =
+          AltitudeRefCode(state, type_hex, count_hex, value_hex, value);
       value = CodeText(code, {{0, "Above Sea-Level"}, {1, "Below Sea-Level"}},
                        "Not Specified", value);
       signs.altitude_negative = code == 1;
@@ -232,7 +253,8 @@ std::string DecodeGpsTag(ReaderState& state, const std::string& tag_hex,
       break;
     case 0x0A:
       caption = "GPS Measure Mode";
-      value = CodeText(RefLetter(value), {{50, "2D Measurement"}, {51, "3D Measurement"}},
+      value = CodeText(RefLetter(value),
+                       {{50, "2D Measurement"}, {51, "3D Measurement"}},
                        nullptr, value);
       break;
     case 0x0B:
@@ -240,8 +262,9 @@ std::string DecodeGpsTag(ReaderState& state, const std::string& tag_hex,
       break;
     case 0x0C:
       caption = "GPS Speed Ref";
-      value = CodeText(HexToInt(value), {{75, "kph"}, {77, "mph"}, {78, "knot"}},
-                       "Not Defined", value);
+      value =
+          CodeText(HexToInt(value), {{75, "kph"}, {77, "mph"}, {78, "knot"}},
+                   "Not Defined", value);
       break;
     case 0x0D:
       single("GPS Receiver Speed", "###0.####", " metres/second");
@@ -257,7 +280,8 @@ std::string DecodeGpsTag(ReaderState& state, const std::string& tag_hex,
       break;
     case 0x10:
       caption = "GPS Image Direction Ref";
-      value = CodeText(RefLetter(value), {{77, "Magnetic North"}, {84, "True North"}},
+      value = CodeText(RefLetter(value),
+                       {{77, "Magnetic North"}, {84, "True North"}},
                        "Not Defined", value);
       break;
     case 0x11:
@@ -268,7 +292,8 @@ std::string DecodeGpsTag(ReaderState& state, const std::string& tag_hex,
       break;
     case 0x13:
       caption = "GPS Dest Latitude Ref";
-      value = CodeText(RefLetter(value), {{78, "North"}, {83, "South"}}, "Unassigned", value);
+      value = CodeText(RefLetter(value), {{78, "North"}, {83, "South"}},
+                       "Unassigned", value);
       break;
     case 0x14:
       caption = "GPS Dest Latitude";
@@ -276,7 +301,8 @@ std::string DecodeGpsTag(ReaderState& state, const std::string& tag_hex,
       break;
     case 0x15:
       caption = "GPS Dest Longitude Ref";
-      value = CodeText(RefLetter(value), {{69, "East"}, {87, "West"}}, "Unassigned", value);
+      value = CodeText(RefLetter(value), {{69, "East"}, {87, "West"}},
+                       "Unassigned", value);
       break;
     case 0x16:
       caption = "GPS Dest Longitude";
@@ -284,15 +310,17 @@ std::string DecodeGpsTag(ReaderState& state, const std::string& tag_hex,
       break;
     case 0x17:
       caption = "GPS Dest Bearing Ref";
-      value = CodeText(RefLetter(value), {{77, "Magnetic"}, {84, "True"}}, "Unassigned", value);
+      value = CodeText(RefLetter(value), {{77, "Magnetic"}, {84, "True"}},
+                       "Unassigned", value);
       break;
     case 0x18:
       single("GPS Dest Bearing", "###0.##", " degrees");
       break;
     case 0x19:
       caption = "GPS Dest Distance Ref";
-      value = CodeText(HexToInt(value), {{75, "kph"}, {77, "mph"}, {78, "knot"}},
-                       "Not Defined", value);
+      value =
+          CodeText(HexToInt(value), {{75, "kph"}, {77, "mph"}, {78, "knot"}},
+                   "Not Defined", value);
       break;
     case 0x1A:
       single("GPS Dest Distance", "###0.##", "");

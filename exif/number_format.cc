@@ -20,7 +20,9 @@ struct Decimal {
   std::string digits;  // no leading zeros; empty for zero
   int int_len = 0;     // how many digits stand before the decimal point
 
-  bool IsZero() const { return digits.find_first_not_of('0') == std::string::npos; }
+  bool IsZero() const {
+    return digits.find_first_not_of('0') == std::string::npos;
+  }
 };
 
 Decimal ToDecimal(double value) {
@@ -69,8 +71,9 @@ void RoundToDigits(Decimal& d, int keep) {
 }
 
 char DigitAt(const Decimal& d, int index) {
-  return index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[index]
-                                                                 : '0';
+  return index >= 0 && index < static_cast<int>(d.digits.size())
+             ? d.digits[index]
+             : '0';
 }
 
 std::string NonFinite(double value) {
@@ -85,8 +88,9 @@ std::string FormatNumber(double value, std::string_view pattern,
   if (!std::isfinite(value)) return NonFinite(value);
   size_t point = pattern.find('.');
   std::string_view int_pattern = pattern.substr(0, point);
-  std::string_view frac_pattern =
-      point == std::string_view::npos ? std::string_view() : pattern.substr(point + 1);
+  std::string_view frac_pattern = point == std::string_view::npos
+                                      ? std::string_view()
+                                      : pattern.substr(point + 1);
   int min_int = 0, required = 0, optional = 0;
   for (char c : int_pattern) min_int += c == '0';
   for (char c : frac_pattern) {
@@ -108,7 +112,8 @@ std::string FormatNumber(double value, std::string_view pattern,
   for (int i = 0; i < required + optional; ++i) {
     fraction.push_back(DigitAt(d, d.int_len + i));
   }
-  while (static_cast<int>(fraction.size()) > required && fraction.back() == '0') {
+  while (static_cast<int>(fraction.size()) > required &&
+         fraction.back() == '0') {
     fraction.pop_back();
   }
 
@@ -167,7 +172,8 @@ double ParseDecimal(std::string_view text, char decimal_separator) {
   }
   if (i < s.size() && s[i] == decimal_separator) {
     normal.push_back('.');
-    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++mantissa_digits) {
+    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9';
+         ++i, ++mantissa_digits) {
       normal.push_back(s[i]);
     }
   }
@@ -184,16 +190,20 @@ double ParseDecimal(std::string_view text, char decimal_separator) {
   }
   if (i != s.size()) ThrowNotFloat(std::string(text));
   double value = 0;
-  auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-  if (result.ec == std::errc::invalid_argument) ThrowNotFloat(std::string(text));
-  return value;  // out of range reads as +-inf or 0, as the platform's reading does
+  auto result =
+      std::from_chars(normal.data(), normal.data() + normal.size(), value);
+  if (result.ec == std::errc::invalid_argument)
+    ThrowNotFloat(std::string(text));
+  return value;  // out of range reads as +-inf or 0, as the platform's reading
+                 // does
 }
 
 char LocaleDecimalSeparator() {
   locale_t locale = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
   if (locale == static_cast<locale_t>(0)) return '.';
   const char* radix = ::nl_langinfo_l(RADIXCHAR, locale);
-  char separator = radix != nullptr && radix[0] != '\0' && radix[1] == '\0' ? radix[0] : '.';
+  char separator =
+      radix != nullptr && radix[0] != '\0' && radix[1] == '\0' ? radix[0] : '.';
   ::freelocale(locale);
   return separator;
 }

@@ -1,7 +1,7 @@
-// Number texts: the "#"/"0" number patterns and the general decimal form. Values
-// are rounded on the shortest decimal text that reads back as the same double
-// (2.675 shows as 2.68 with two decimals, as a user reading 2.675 expects), with
-// an exact half rounded away from zero.
+// Number texts: the "#"/"0" number patterns and the general decimal form.
+// Values are rounded on the shortest decimal text that reads back as the same
+// double (2.675 shows as 2.68 with two decimals, as a user reading 2.675
+// expects), with an exact half rounded away from zero.
 #pragma once
 
 #include <string>
@@ -16,8 +16,9 @@ namespace rideridu {
 std::string FormatNumber(double value, std::string_view pattern,
                          char decimal_separator = '.');
 
-// Up to 15 significant digits, no trailing zeros; scientific notation ("1.5E-6")
-// only below 0.00001 in magnitude or with more than 15 integer digits.
+// Up to 15 significant digits, no trailing zeros; scientific notation
+// ("1.5E-6") only below 0.00001 in magnitude or with more than 15 integer
+// digits.
 std::string FormatGeneral(double value, char decimal_separator = '.');
 
 // The text read as a decimal number with the given separator (optional blanks

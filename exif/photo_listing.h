@@ -9,15 +9,16 @@ namespace rideridu {
 
 // Colour classes of listing lines.
 enum ListingKind : int {
-  kKindNotice = 0,      // the no-Exif notice: drawn in the list's own colour
-  kKindPrimary = 1,     // IFD0 entry
-  kKindGps = 3,         // GPS entry
-  kKindMakerNote = 4,   // Panasonic maker-note entry
+  kKindNotice = 0,     // the no-Exif notice: drawn in the list's own colour
+  kKindPrimary = 1,    // IFD0 entry
+  kKindGps = 3,        // GPS entry
+  kKindMakerNote = 4,  // Panasonic maker-note entry
 };
 
 struct ListingLine {
   int kind = kKindNotice;
-  std::string text;  // cut at its first NUL, as the list shows it; Windows-1252 or UTF-8 bytes
+  std::string text;  // cut at its first NUL, as the list shows it; Windows-1252
+                     // or UTF-8 bytes
 };
 
 inline constexpr int kListItemHeight = 19;
@@ -25,10 +26,13 @@ inline constexpr int kNoExifListHeight = 120;
 
 struct PhotoListing {
   std::vector<ListingLine> lines;
-  int list_height = 0;     // pixels; set only when a read completes or shows the notice
-  std::string stats_text;  // "Image stats: ..." as built so far by the last read
-  bool exif_found = false; // false when the no-Exif notice was shown
-  bool completed = false;  // the read reached its end: stats_text is the caption to show
+  int list_height =
+      0;  // pixels; set only when a read completes or shows the notice
+  std::string
+      stats_text;  // "Image stats: ..." as built so far by the last read
+  bool exif_found = false;  // false when the no-Exif notice was shown
+  bool completed =
+      false;  // the read reached its end: stats_text is the caption to show
 };
 
 }  // namespace rideridu

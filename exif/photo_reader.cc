@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -25,7 +25,7 @@ constexpr uint8_t kMarkerApp1 = 0xE1;
 // Where the Exif segment was found.
 struct ExifSegment {
   int64_t after_marker = 0;  // file position of the segment's length field
-  int64_t end = 0;           // file position of the first byte after the segment
+  int64_t end = 0;  // file position of the first byte after the segment
 };
 
 uint16_t BigEndian16(const std::string& b, size_t at) {
@@ -37,7 +37,8 @@ uint16_t BigEndian16(const std::string& b, size_t at) {
 //   FF xx, 2-byte big-endian length (counting itself), payload ...
 // skipping each until the APP1 whose payload starts "Exif\0\0". SOS, EOI, a
 // byte that is no marker or the end of the file mean there is no Exif segment.
-std::optional<ExifSegment> FindExifSegment(ByteSource& source, bool* jfif_first) {
+std::optional<ExifSegment> FindExifSegment(ByteSource& source,
+                                           bool* jfif_first) {
   *jfif_first = false;
   int64_t pos = 2;
   bool first = true;
@@ -50,7 +51,8 @@ std::optional<ExifSegment> FindExifSegment(ByteSource& source, bool* jfif_first)
       continue;
     }
     if (code == kMarkerSos || code == kMarkerEoi) return std::nullopt;
-    if (code == 0x01 || (code >= 0xD0 && code <= 0xD8)) {  // markers without a length
+    if (code == 0x01 ||
+        (code >= 0xD0 && code <= 0xD8)) {  // markers without a length
       pos += 2;
       continue;
     }
@@ -58,7 +60,8 @@ std::optional<ExifSegment> FindExifSegment(ByteSource& source, bool* jfif_first)
     std::string head = source.ReadFilled(pos + 2, 8);
     int64_t length = BigEndian16(head, 0);
     if (length < 2) return std::nullopt;
-    if (first && code == kMarkerApp0 && head.compare(2, 5, std::string("JFIF\0", 5)) == 0) {
+    if (first && code == kMarkerApp0 &&
+        head.compare(2, 5, std::string("JFIF\0", 5)) == 0) {
       *jfif_first = true;
     }
     first = false;
@@ -79,7 +82,8 @@ PhotoReader::PhotoReader(char decimal_separator) {
 
 PhotoReader::PhotoReader() : PhotoReader(LocaleDecimalSeparator()) {}
 
-void PhotoReader::ReadPhoto(const std::string& file_name, PhotoPosition& position) {
+void PhotoReader::ReadPhoto(const std::string& file_name,
+                            PhotoPosition& position) {
   ByteSource source = ByteSource::OpenFile(file_name);
   Read(source, position);
 }
@@ -120,17 +124,28 @@ void PhotoReader::ReadPanasonicMakerNote(int64_t position) {
     DirectoryEntry e = ReadEntry();
     const char* caption = nullptr;
     switch (HexToInt(e.tag)) {
-      case 0x69: caption = "Country:"; break;
-      case 0x6B: caption = "State:"; break;
-      case 0x6D: caption = "City:"; break;
-      case 0x6F: caption = "Landmark:"; break;
-      default: continue;
+      case 0x69:
+        caption = "Country:";
+        break;
+      case 0x6B:
+        caption = "State:";
+        break;
+      case 0x6D:
+        caption = "City:";
+        break;
+      case 0x6F:
+        caption = "Landmark:";
+        break;
+      default:
+        continue;
     }
     int64_t length = std::clamp<int64_t>(HexToInt(e.count), 0, 255);
-    std::string text = length <= 4
-                           ? source.ReadFilled(source.position() - 4, static_cast<size_t>(length))
-                           : source.ReadFilled(state_.OffsetToPosition(HexToInt(e.value)),
-                                               static_cast<size_t>(length));
+    std::string text =
+        length <= 4
+            ? source.ReadFilled(source.position() - 4,
+                                static_cast<size_t>(length))
+            : source.ReadFilled(state_.OffsetToPosition(HexToInt(e.value)),
+                                static_cast<size_t>(length));
     AddLine(kKindMakerNote, std::string(caption) + " " + text);
   }
 }
@@ -139,8 +154,9 @@ void PhotoReader::ListNoExif() {
   listing_.list_height = kNoExifListHeight;
   listing_.exif_found = false;
   for (const char* line :
-       {"This photograph appears to have been", "post-processed by software that has",
-        "removed its Exif data", " ", "No Exif data was found!"}) {
+       {"This photograph appears to have been",
+        "post-processed by software that has", "removed its Exif data", " ",
+        "No Exif data was found!"}) {
     AddLine(kKindNotice, line);
   }
 }
@@ -191,7 +207,8 @@ void PhotoReader::Read(ByteSource& source, PhotoPosition& position) {
     return;
   }
   listing_.exif_found = true;
-  listing_.stats_text += "Data block offset=" + std::to_string(ifd0_offset) + "  ..  ";
+  listing_.stats_text +=
+      "Data block offset=" + std::to_string(ifd0_offset) + "  ..  ";
 
   // IFD0: entries up to the Exif pointer are decoded and listed; the GPS
   // pointer is found wherever it stands. Neither pointer is listed.
@@ -246,7 +263,6 @@ void PhotoReader::Read(ByteSource& source, PhotoPosition& position) {
   }
 
   if (maker_note_present) ReadPanasonicMakerNote(maker_note_position);
-
 
   int line_count = static_cast<int>(listing_.lines.size()) + 1;
   listing_.list_height = kListItemHeight * line_count;

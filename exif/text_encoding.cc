@@ -6,7 +6,8 @@
 namespace rideridu {
 namespace {
 
-// Windows-1252 bytes 0x80 to 0x9F; the five unassigned bytes keep their C1 code.
+// Windows-1252 bytes 0x80 to 0x9F; the five unassigned bytes keep their C1
+// code.
 constexpr char32_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -74,7 +75,8 @@ std::u32string DecodeText(std::string_view bytes) {
   }
   for (char c : bytes) {
     uint8_t b = static_cast<uint8_t>(c);
-    text.push_back(b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : char32_t{b});
+    text.push_back(b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80]
+                                          : char32_t{b});
   }
   return text;
 }

@@ -1,5 +1,5 @@
-// Where a core text meets the outside: valid UTF-8 stays as it is, anything else
-// is taken as Windows-1252 (the degree sign byte 0xB0 becomes U+00B0).
+// Where a core text meets the outside: valid UTF-8 stays as it is, anything
+// else is taken as Windows-1252 (the degree sign byte 0xB0 becomes U+00B0).
 #pragma once
 
 #include <string>

@@ -9,8 +9,8 @@
 namespace rideridu {
 
 // Two upper-case hex digits per byte, in file order for big-endian ("MM")
-// photographs and in reverse order for little-endian ("II") ones, so the text is
-// the field read as one number: little-endian 0F 01 gives "010F".
+// photographs and in reverse order for little-endian ("II") ones, so the text
+// is the field read as one number: little-endian 0F 01 gives "010F".
 std::string HexText(const uint8_t* bytes, size_t n, bool intel_order);
 
 // Bytes per value of a TIFF field type; 0 for a type without a size (0, >12).
@@ -22,7 +22,8 @@ std::string OrderRational(std::string_view bytes, bool intel_order);
 
 // b1 * 2^24 + b2 * 2^16 + b3 * 2^8 + b4 as a two's-complement 32-bit number.
 int32_t BytesToInt(uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4);
-// BytesToInt of the four bytes of `bytes` at index `at`; missing bytes count as NUL.
+// BytesToInt of the four bytes of `bytes` at index `at`; missing bytes count as
+// NUL.
 int32_t BytesToIntAt(std::string_view bytes, size_t at);
 
 // The text read as hexadecimal up to its first NUL: digits 0-9, A-F in either

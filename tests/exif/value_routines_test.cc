@@ -1,4 +1,5 @@
-// Entry fields as hex texts in the photo's byte order, and their strict readings.
+// Entry fields as hex texts in the photo's byte order, and their strict
+// readings.
 #include "exif/value_routines.h"
 
 #include <gmock/gmock.h>
@@ -26,14 +27,16 @@ TEST(HexTextTest, ReadsTheFieldAsOneNumberInEitherByteOrder) {
 
 TEST(TypeSizeTest, GivesBytesPerValueAndZeroForTypesWithoutSize) {
   const int expected[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 0};
-  for (int type = 0; type <= 13; ++type) EXPECT_EQ(TypeSize(type), expected[type]) << type;
+  for (int type = 0; type <= 13; ++type)
+    EXPECT_EQ(TypeSize(type), expected[type]) << type;
   EXPECT_EQ(TypeSize(65535), 0);
   EXPECT_EQ(TypeSize(-1), 0);
 }
 
 TEST(OrderRationalTest, ReversesEachHalfOnlyInIntelOrder) {
   std::string bytes("\x01\x00\x00\x00\x02\x00\x00\x00", 8);
-  EXPECT_EQ(OrderRational(bytes, true), std::string("\x00\x00\x00\x01\x00\x00\x00\x02", 8));
+  EXPECT_EQ(OrderRational(bytes, true),
+            std::string("\x00\x00\x00\x01\x00\x00\x00\x02", 8));
   EXPECT_EQ(OrderRational(bytes, false), bytes);
   // Only the first eight bytes are kept in Intel order; missing ones are NUL.
   EXPECT_EQ(OrderRational(bytes + "xyz", true).size(), 8u);
@@ -53,7 +56,8 @@ TEST(HexToIntTest, ReadsUpToTheFirstNulAsSigned32Bits) {
   EXPECT_EQ(HexToInt("80000000"), INT32_MIN);
   EXPECT_EQ(HexToInt("4e"), 78);
   EXPECT_EQ(HexToInt(std::string("31\0zz", 5)), 0x31);
-  EXPECT_EQ(HexToInt("000000000000001F"), 31);  // leading zeros are not significant bits
+  EXPECT_EQ(HexToInt("000000000000001F"),
+            31);  // leading zeros are not significant bits
 }
 
 TEST(HexToIntTest, RejectsTextsThatAreNoHexNumber) {
@@ -61,7 +65,8 @@ TEST(HexToIntTest, RejectsTextsThatAreNoHexNumber) {
     EXPECT_THROW(HexToInt(text), ConversionError) << text;
   }
   EXPECT_THAT([] { HexToInt("Not specified"); },
-              ThrowsMessage<ConversionError>("'Not specified' is not a valid integer value"));
+              ThrowsMessage<ConversionError>(
+                  "'Not specified' is not a valid integer value"));
   EXPECT_THROW(HexToInt(std::string("\0AB", 3)), ConversionError);
 }
 
@@ -69,7 +74,8 @@ TEST(DecimalToIntTest, ReadsSignedDecimalWithin32Bits) {
   EXPECT_EQ(DecimalToInt("514"), 514);
   EXPECT_EQ(DecimalToInt("-2147483648"), INT32_MIN);
   EXPECT_EQ(DecimalToInt("+7"), 7);
-  for (const char* text : {"", "-", "2147483648", "12a", "0x10", "Not specified"}) {
+  for (const char* text :
+       {"", "-", "2147483648", "12a", "0x10", "Not specified"}) {
     EXPECT_THROW(DecimalToInt(text), ConversionError) << text;
   }
 }

@@ -15,10 +15,19 @@ namespace {
 
 int TypeBytes(uint16_t type) {
   switch (type) {
-    case 3: case 8: return 2;
-    case 4: case 9: case 11: return 4;
-    case 5: case 10: case 12: return 8;
-    default: return 1;
+    case 3:
+    case 8:
+      return 2;
+    case 4:
+    case 9:
+    case 11:
+      return 4;
+    case 5:
+    case 10:
+    case 12:
+      return 8;
+    default:
+      return 1;
   }
 }
 
@@ -47,9 +56,15 @@ std::string EncodeValue(const Entry& e, bool intel) {
   Writer w(intel);
   for (int64_t n : e.numbers) {
     switch (TypeBytes(e.type)) {
-      case 1: w.U8(static_cast<uint8_t>(n)); break;
-      case 2: w.U16(static_cast<uint32_t>(n)); break;
-      default: w.U32(static_cast<uint32_t>(n)); break;
+      case 1:
+        w.U8(static_cast<uint8_t>(n));
+        break;
+      case 2:
+        w.U16(static_cast<uint32_t>(n));
+        break;
+      default:
+        w.U32(static_cast<uint32_t>(n));
+        break;
     }
   }
   return w.bytes();
@@ -67,10 +82,12 @@ size_t IfdSize(const std::vector<Entry>& entries, bool intel) {
 }
 
 // A directory starting at TIFF offset `start`, its long values right after it.
-std::string BuildIfd(const std::vector<Entry>& entries, uint32_t start, bool intel) {
+std::string BuildIfd(const std::vector<Entry>& entries, uint32_t start,
+                     bool intel) {
   Writer dir(intel);
   std::string data;
-  uint32_t data_offset = start + 2 + 12 * static_cast<uint32_t>(entries.size()) + 4;
+  uint32_t data_offset =
+      start + 2 + 12 * static_cast<uint32_t>(entries.size()) + 4;
   dir.U16(static_cast<uint32_t>(entries.size()));
   for (const Entry& e : entries) {
     dir.U16(e.tag);
@@ -97,7 +114,8 @@ std::string Big16(size_t v) {
 }
 
 void ToDms(double value, std::vector<std::pair<int64_t, int64_t>>& out) {
-  // Whole degrees, whole minutes and seconds in ten-thousandths: exact to 1e-7 degree.
+  // Whole degrees, whole minutes and seconds in ten-thousandths: exact to 1e-7
+  // degree.
   int64_t tenth_ms = std::llround(std::fabs(value) * 3600.0 * 10000.0);
   out = {{tenth_ms / 36000000, 1},
          {(tenth_ms / 600000) % 60, 1},
@@ -142,19 +160,21 @@ Entry Rationals(uint16_t tag, std::vector<std::pair<int64_t, int64_t>> values) {
   return e;
 }
 
-Entry SRationals(uint16_t tag, std::vector<std::pair<int64_t, int64_t>> values) {
+Entry SRationals(uint16_t tag,
+                 std::vector<std::pair<int64_t, int64_t>> values) {
   Entry e = Rationals(tag, std::move(values));
   e.type = 10;
   return e;
 }
 
-Entry RawEntry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value_field) {
+Entry RawEntry(uint16_t tag, uint16_t type, uint32_t count,
+               uint32_t value_field) {
   return Entry{tag, type, count, {}, {}, value_field};
 }
 
 std::string Segment(uint8_t marker, std::string_view payload) {
-  return std::string("\xFF", 1) + static_cast<char>(marker) + Big16(payload.size() + 2) +
-         std::string(payload);
+  return std::string("\xFF", 1) + static_cast<char>(marker) +
+         Big16(payload.size() + 2) + std::string(payload);
 }
 
 std::string BuildJpeg(const Photo& photo) {
@@ -170,18 +190,24 @@ std::string BuildJpeg(const Photo& photo) {
   bool has_maker_note = !photo.panasonic.empty();
   if (has_maker_note) exif.push_back(RawEntry(0x927C, 7, 0, 0));
 
-  uint32_t exif_offset = photo.ifd0_offset + static_cast<uint32_t>(IfdSize(ifd0, intel));
-  uint32_t gps_offset = exif_offset + static_cast<uint32_t>(IfdSize(exif, intel));
-  uint32_t maker_offset = gps_offset + static_cast<uint32_t>(IfdSize(photo.gps, intel));
+  uint32_t exif_offset =
+      photo.ifd0_offset + static_cast<uint32_t>(IfdSize(ifd0, intel));
+  uint32_t gps_offset =
+      exif_offset + static_cast<uint32_t>(IfdSize(exif, intel));
+  uint32_t maker_offset =
+      gps_offset + static_cast<uint32_t>(IfdSize(photo.gps, intel));
   for (Entry& e : ifd0) {
-    if (e.tag == 0x8769 && e.numbers == exif_pointer.numbers) e.numbers = {exif_offset};
-    if (e.tag == 0x8825 && e.numbers == gps_pointer.numbers) e.numbers = {gps_offset};
+    if (e.tag == 0x8769 && e.numbers == exif_pointer.numbers)
+      e.numbers = {exif_offset};
+    if (e.tag == 0x8825 && e.numbers == gps_pointer.numbers)
+      e.numbers = {gps_offset};
   }
   std::string maker_note;
   if (has_maker_note) {
     maker_note = std::string("Panasonic\0\0\0", 12) +
                  BuildIfd(photo.panasonic, maker_offset + 12, intel);
-    exif.back() = RawEntry(0x927C, 7, static_cast<uint32_t>(maker_note.size()), maker_offset);
+    exif.back() = RawEntry(0x927C, 7, static_cast<uint32_t>(maker_note.size()),
+                           maker_offset);
   }
 
   Writer tiff(intel);
@@ -233,14 +259,17 @@ std::vector<Entry> GpsPositionEntries(double latitude, double longitude,
       Rationals(0x04, lon),
   };
   if (altitude) {
-    gps.push_back(Bytes(0x05, 1, std::string(1, *altitude < 0 ? '\x01' : '\x00')));
-    gps.push_back(Rationals(0x06, {{std::llround(std::fabs(*altitude) * 100), 100}}));
+    gps.push_back(
+        Bytes(0x05, 1, std::string(1, *altitude < 0 ? '\x01' : '\x00')));
+    gps.push_back(
+        Rationals(0x06, {{std::llround(std::fabs(*altitude) * 100), 100}}));
   }
   return gps;
 }
 
-Photo GeotaggedPhoto(double latitude, double longitude, std::optional<double> altitude,
-                     std::string_view camera, std::string_view datetime) {
+Photo GeotaggedPhoto(double latitude, double longitude,
+                     std::optional<double> altitude, std::string_view camera,
+                     std::string_view datetime) {
   Photo photo;
   photo.ifd0 = {Ascii(0x010F, "Maker"), Ascii(0x0110, camera)};
   photo.exif = {Ascii(0x9003, datetime)};
@@ -250,8 +279,10 @@ Photo GeotaggedPhoto(double latitude, double longitude, std::optional<double> al
 
 TempFolder::TempFolder() {
   std::string pattern =
-      (std::filesystem::temp_directory_path() / "rideridu-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+      (std::filesystem::temp_directory_path() / "rideridu-test-XXXXXX")
+          .string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
 

@@ -1,4 +1,5 @@
-// Reads built photo bytes the way a sweep does, for tests that look at the outcome.
+// Reads built photo bytes the way a sweep does, for tests that look at the
+// outcome.
 #pragma once
 
 #include <string>
