@@ -264,6 +264,7 @@ class CommandsTest : public QObject {
 
     window.GoogleMap1Click();
     edit->setText(" my key ");
+    QVERIFY(!edit->displayText().contains("my key"));  // not shown in the clear
     QTest::mouseClick(fixture.Find<QPushButton>("GButton"), Qt::LeftButton);
     QCOMPARE(ReadFile(key_file), std::string(" my key "));
     QCOMPARE(QFileInfo(key_file).permissions() &
