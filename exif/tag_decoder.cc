@@ -77,11 +77,10 @@ std::string ApplyRow(const TagRow& row, ReaderState& state,
       return value == "594E4F53" ? "SONY" : value;
     case TagRule::kCameraModel:
       if (state.position != nullptr) {
-        // The last character is the terminating NUL; a model padded with
-        // more NULs is cut at the first, so no NUL reaches a page or a file.
-        std::string_view model(value);
-        if (!model.empty()) model.remove_suffix(1);
-        state.position->camera = std::string(UpToNul(model));
+        // Up to the terminating NUL. Padding NULs never reach a page or a
+        // file, and a model that fills its count without a NUL (as some
+        // cameras write it) keeps its last letter.
+        state.position->camera = std::string(UpToNul(value));
       }
       return value;
     case TagRule::kCreationDateTime:

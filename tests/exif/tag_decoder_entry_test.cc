@@ -589,7 +589,7 @@ TEST(DecodeTagTest, DigitisedDateTimeSetsNothing) {
   EXPECT_EQ(decoder.position().datetime, "");
 }
 
-TEST(DecodeTagTest, CameraModelDropsItsTerminatingNul) {
+TEST(DecodeTagTest, CameraModelEndsBeforeItsFirstNul) {
   struct Case {
     std::string value;
     std::string camera;
@@ -598,8 +598,9 @@ TEST(DecodeTagTest, CameraModelDropsItsTerminatingNul) {
            Case{"E-M10II\0"s, "E-M10II"},
            // Padding NULs after the model never reach a page or a file.
            Case{"DSC-RX1R\0\0\0\0\0\0\0\0"s, "DSC-RX1R"},
-           // A model without its NUL still loses its last character.
-           Case{"Canon EOS"s, "Canon EO"},
+           // A model that fills its count has no NUL to lose.
+           Case{"KODAK CX7530 ZOOM DIGITAL CAMERA"s,
+                "KODAK CX7530 ZOOM DIGITAL CAMERA"},
        }) {
     EntryDecoder decoder(Ascii(0x0110, c.value));
     EXPECT_EQ(decoder.Decode(), "Camera Model:");
