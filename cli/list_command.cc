@@ -68,10 +68,11 @@ void PrintText(const std::string& file, const PhotoReader& reader,
 }
 
 int RunList(const ListOptions& options) {
-  PhotoReader reader;
   nlohmann::json all = nlohmann::json::array();
   bool any_failed = false;
   for (const std::string& file : options.photos) {
+    // A reader per photo: a failed open must not show the previous photo's lines.
+    PhotoReader reader;
     PhotoPosition position;
     position.ResetForRead();
     std::optional<std::string> error;

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   chromium
-  gpsbabel xvfb xauth imagemagick
+  gpsbabel xvfb xauth imagemagick fonts-liberation util-linux
   libimage-exiftool-perl exiv2 hyperfine time
 )
 
