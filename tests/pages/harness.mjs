@@ -167,7 +167,8 @@ export class Workspace {
 // Clicks the marker's dot as a user would and returns the info window's
 // title (Bing only), body text and the texts it shows in bold.
 export async function ClickMarker(opened, index) {
-  await opened.page.locator(`.standin-dot[data-marker="${index}"]`).click();
+  await opened.page.locator(`.standin-dot[data-marker="${index}"]`)
+    .click({ timeout: 5000 });
   return opened.page.evaluate(() => {
     const box = document.querySelector('.standin-info');
     if (!box) return null;

@@ -3,10 +3,9 @@
 // ("alt": null for no altitude; "lat" or "lon" null for no position at all).
 #include <exception>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/support/exif_builder.h"
 
