@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Fuzzes the photo reader for a given number of seconds with one worker.
+#   scripts/fuzz.sh SECONDS [more libFuzzer options]
+# Builds the fuzz target (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
+# in $BUILD_DIR (default build-fuzz), seeds it from the test photo builder and,
+# when ../shared/photos exists, from the heads of the real photographs, and grows
+# fuzz/corpus. Crashes land in $BUILD_DIR/fuzz-artifacts.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:?usage: scripts/fuzz.sh SECONDS [libFuzzer options]}
+shift
+build_dir=${BUILD_DIR:-build-fuzz}
+max_len=${MAX_LEN:-16384}
+
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DRIDERIDU_FUZZ=ON \
+    -DRIDERIDU_SANITIZE=address,undefined -DRIDERIDU_BUILD_APP=OFF -DBUILD_TESTING=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build_dir" --target rideridu_read_photo_fuzzer rideridu_fuzz_seeds -j2
+
+seeds="$build_dir/fuzz-seeds"
+rm -rf "$seeds"
+"$build_dir/stage/rideridu_fuzz_seeds" "$seeds"
+if [ -d ../shared/photos ]; then
+  for photo in ../shared/photos/*.[jJ][pP]*[gG]; do
+    head -c "$max_len" "$photo" >"$seeds/real_$(basename "$photo")"
+  done
+fi
+
+mkdir -p fuzz/corpus "$build_dir/fuzz-artifacts"
+# Corpus first: new inputs are written there; the seed folder is only read.
+exec "$build_dir/stage/rideridu_read_photo_fuzzer" fuzz/corpus "$seeds" \
+  -dict=fuzz/read_photo.dict -max_len="$max_len" -max_total_time="$seconds" \
+  -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 -print_final_stats=1 \
+  -artifact_prefix="$build_dir/fuzz-artifacts/" "$@"
