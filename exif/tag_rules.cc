@@ -1,4 +1,5 @@
-// The special value rules of the primary and Exif decoder.
+// The value rules of the primary and Exif decoder beyond code lists and
+// patterns.
 #include "exif/tag_rules.h"
 
 #include <cmath>

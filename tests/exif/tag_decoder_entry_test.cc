@@ -494,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
-    Special, TagTableTest,
+    Rules, TagTableTest,
     ::testing::Values(
         TagCase{"ExifVersionIntel", Undefined(0x9000, "0230"),
                 "Exif version:", "0230"},

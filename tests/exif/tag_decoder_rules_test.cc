@@ -1,5 +1,5 @@
-// The special value rules of the primary and Exif decoder, on the value texts
-// where their edges lie.
+// The value rules of the primary and Exif decoder beyond code lists and
+// patterns, on the value texts where their edges lie.
 #include <gtest/gtest.h>
 
 #include <climits>
