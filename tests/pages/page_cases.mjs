@@ -121,6 +121,7 @@ export function DefinePageCases(provider, fixture) {
       const icon = path.join(work.programFolder, 'pins', 'blue-pin.png');
       for (const marker of snapshot.markers) {
         assert.equal(fileURLToPath(marker.icon), icon);
+        assert.notEqual(marker.onMap, false);
       }
       if (provider === kBing) {
         assert.deepEqual(snapshot.markers.map((m) => m.title),
