@@ -81,6 +81,9 @@ export class PageBrowser {
   // page's map function and the icons have loaded. Returns this browser, whose
   // errors and blocked requests then are those of the page.
   async Open(pagePath, viewport = { width: 1000, height: 700 }) {
+    // Leaving the last page first, so that none of its late errors (an
+    // image failing after its test) is taken for one of this page.
+    await this.page.goto('about:blank');
     this.errors = [];
     this.blocked = [];
     await this.page.setViewportSize(viewport);
