@@ -23,14 +23,31 @@ bool EndsWith(std::string_view text, std::string_view tail) {
          text.substr(text.size() - tail.size()) == tail;
 }
 
+int CompareIgnoringCase(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool HasPhotoExtension(std::string_view name) {
+  const auto ends_with = [&](std::string_view tail) {
+    return name.size() >= tail.size() &&
+           CompareIgnoringCase(name.substr(name.size() - tail.size()), tail) ==
+               0;
+  };
+  return ends_with(".jpg") || ends_with(".jpeg");
+}
+
 }  // namespace
 
 std::vector<std::string> ListPhotoFiles(const std::filesystem::path& folder) {
-  struct Named {
-    std::string lower;
-    std::string name;
-  };
-  std::vector<Named> found;
+  // One string per photo and nothing else: the list is the only part of a
+  // sweep that grows with the folder.
+  std::vector<std::string> names;
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec);
   if (ec == std::errc::no_such_file_or_directory)
@@ -40,19 +57,17 @@ std::vector<std::string> ListPhotoFiles(const std::filesystem::path& folder) {
        it.increment(ec)) {
     if (ec) ThrowFileError(ec.value());
     std::string name = it->path().filename().string();
-    std::string lower = LowerAscii(name);
-    if (!EndsWith(lower, ".jpg") && !EndsWith(lower, ".jpeg")) continue;
+    if (!HasPhotoExtension(name)) continue;
     std::error_code type_ec;
     if (!it->is_regular_file(type_ec)) continue;
-    found.push_back({std::move(lower), std::move(name)});
+    names.push_back(std::move(name));
   }
   if (ec) ThrowFileError(ec.value());
-  std::sort(found.begin(), found.end(), [](const Named& a, const Named& b) {
-    return a.lower != b.lower ? a.lower < b.lower : a.name < b.name;
-  });
-  std::vector<std::string> names;
-  names.reserve(found.size());
-  for (Named& n : found) names.push_back(std::move(n.name));
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) {
+              const int order = CompareIgnoringCase(a, b);
+              return order != 0 ? order < 0 : a < b;
+            });
   return names;
 }
 
