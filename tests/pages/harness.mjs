@@ -127,11 +127,13 @@ function Run(command, args, input) {
 // non-ASCII letter, all of which the icon addresses must survive.
 export class Workspace {
   constructor() {
+    const pins = RequiredEnv('RIDERIDU_PINS_DIR');
+    RequiredEnv('RIDERIDU_CLI');
+    RequiredEnv('RIDERIDU_PAGE_PHOTOS');
     this.root = fs.mkdtempSync(path.join(os.tmpdir(), 'rideridu-pages-'));
     this.programFolder = path.join(this.root, "Program o'k & é");
     fs.mkdirSync(this.programFolder);
-    fs.cpSync(RequiredEnv('RIDERIDU_PINS_DIR'),
-              path.join(this.programFolder, 'pins'), { recursive: true });
+    fs.cpSync(pins, path.join(this.programFolder, 'pins'), { recursive: true });
     this.keys = { google: 'google key&1', bing: 'bing key&2' };
     for (const [provider, key] of Object.entries(this.keys)) {
       this.Cli(['key', provider, key]);
