@@ -51,16 +51,14 @@ ByteSource ByteSource::OpenFile(const std::string& path) {
 ByteSource ByteSource::FromBytes(std::string bytes) {
   ByteSource source;
   source.size_ = static_cast<int64_t>(bytes.size());
-  source.window_ = std::move(bytes);
+  source.window_size_ = bytes.size();
+  source.bytes_ = std::move(bytes);
   return source;
 }
 
-ByteSource::ByteSource(ByteSource&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      size_(other.size_),
-      position_(other.position_),
-      window_start_(other.window_start_),
-      window_(std::move(other.window_)) {}
+ByteSource::ByteSource(ByteSource&& other) noexcept {
+  *this = std::move(other);
+}
 
 ByteSource& ByteSource::operator=(ByteSource&& other) noexcept {
   if (this != &other) {
@@ -69,7 +67,9 @@ ByteSource& ByteSource::operator=(ByteSource&& other) noexcept {
     size_ = other.size_;
     position_ = other.position_;
     window_start_ = other.window_start_;
-    window_ = std::move(other.window_);
+    window_size_ = other.window_size_;
+    bytes_ = std::move(other.bytes_);
+    buffer_ = std::move(other.buffer_);
   }
   return *this;
 }
@@ -98,40 +98,47 @@ std::string ByteSource::ReadFilled(int64_t position, size_t n) {
   return bytes;
 }
 
+const char* ByteSource::WindowData() const {
+  return buffer_ != nullptr ? buffer_.get() : bytes_.data();
+}
+
 size_t ByteSource::CopyAt(int64_t position, uint8_t* out, size_t n) {
   if (position >= size_) return 0;
   size_t available = static_cast<size_t>(
       std::min<int64_t>(size_ - position, static_cast<int64_t>(n)));
-  int64_t window_end = window_start_ + static_cast<int64_t>(window_.size());
+  int64_t window_end = window_start_ + static_cast<int64_t>(window_size_);
   if (fd_ >= 0 && (position < window_start_ ||
                    position + static_cast<int64_t>(available) > window_end)) {
     if (available > kWindowBytes) {
-      // Larger than any window: read it straight from the file.
+      // Larger than a window: read it straight from the file.
       ssize_t got = ::pread(fd_, out, available, position);
       return got < 0 ? 0 : static_cast<size_t>(got);
     }
     LoadWindow(position);
   }
   size_t offset = static_cast<size_t>(position - window_start_);
-  if (offset >= window_.size()) return 0;
-  size_t count = std::min(available, window_.size() - offset);
-  std::memcpy(out, window_.data() + offset, count);
+  if (offset >= window_size_) return 0;
+  size_t count = std::min(available, window_size_ - offset);
+  std::memcpy(out, WindowData() + offset, count);
   return count;
 }
 
 void ByteSource::LoadWindow(int64_t start) {
-  window_.resize(kWindowBytes);
-  size_t filled = 0;
-  while (filled < kWindowBytes) {
-    ssize_t got = ::pread(fd_, window_.data() + filled, kWindowBytes - filled,
-                          start + static_cast<int64_t>(filled));
+  if (buffer_ == nullptr) {
+    // Left uninitialised: pread fills what is read.
+    buffer_ = std::make_unique_for_overwrite<char[]>(kWindowBytes);
+  }
+  window_start_ = start;
+  window_size_ = 0;
+  while (window_size_ < kWindowBytes) {
+    ssize_t got =
+        ::pread(fd_, buffer_.get() + window_size_, kWindowBytes - window_size_,
+                start + static_cast<int64_t>(window_size_));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw FileError(std::strerror(errno));
     if (got == 0) break;
-    filled += static_cast<size_t>(got);
+    window_size_ += static_cast<size_t>(got);
   }
-  window_.resize(filled);
-  window_start_ = start;
 }
 
 }  // namespace rideridu

@@ -1,9 +1,10 @@
 // Checked byte access to one photograph, from a file or from memory. Reads are
 // served from a window of the file's first kilobytes; a read elsewhere loads a
-// new window, so a read never costs more than one pread and memory stays flat.
+// new window there, so a read costs at most one pread and memory stays flat.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace rideridu {
@@ -41,11 +42,17 @@ class ByteSource {
   void LoadWindow(int64_t start);
   void Close();
 
+  const char* WindowData() const;
+
   int fd_ = -1;
   int64_t size_ = 0;
   int64_t position_ = 0;
+  // The bytes at [window_start_, window_start_ + window_size_): all of `bytes_`
+  // for a source in memory, a part of the file in `buffer_` otherwise.
   int64_t window_start_ = 0;
-  std::string window_;
+  size_t window_size_ = 0;
+  std::string bytes_;
+  std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace rideridu

@@ -36,10 +36,12 @@ if ((${#missing[@]})); then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Page tests drive Debian's chromium through playwright-core, pinned in the lock file.
+# Page tests drive Debian's chromium through playwright-core, pinned in the lock
+# file; a copy of the lock file beside the installed modules marks what is there.
 if [ -f tests/pages/package-lock.json ]; then
-  if [ ! -d tests/pages/node_modules/playwright-core ] ||
-     ! cmp -s tests/pages/package-lock.json tests/pages/node_modules/.package-lock.json 2>/dev/null; then
+  stamp=tests/pages/node_modules/.rideridu-lock
+  if ! cmp -s tests/pages/package-lock.json "$stamp" 2>/dev/null; then
     (cd tests/pages && npm ci --no-audit --no-fund --loglevel=error)
+    cp tests/pages/package-lock.json "$stamp"
   fi
 fi
