@@ -15,9 +15,12 @@
 namespace rideridu {
 namespace {
 
-// Large enough for any Exif segment (at most 64 KiB) that starts near the
-// front.
-constexpr size_t kWindowBytes = 128 * 1024;
+// The first read takes the photograph's first 4 KiB, where a phone's Exif
+// directories usually lie; a read beyond it loads 16 KiB from there (a maker
+// note can push the GPS directory further), so a sweep costs one or two preads
+// a photo and touches no more memory than it reads.
+constexpr size_t kFirstWindowBytes = 4 * 1024;
+constexpr size_t kWindowBytes = 16 * 1024;
 
 std::string OpenErrorText(int error) {
   switch (error) {
@@ -44,7 +47,7 @@ ByteSource ByteSource::OpenFile(const std::string& path) {
   if (S_ISDIR(info.st_mode)) throw FileError("Is a folder, not a file");
   if (!S_ISREG(info.st_mode)) throw FileError("Not a regular file");
   source.size_ = info.st_size;
-  source.LoadWindow(0);
+  source.LoadWindow(0, kFirstWindowBytes);
   return source;
 }
 
@@ -114,7 +117,7 @@ size_t ByteSource::CopyAt(int64_t position, uint8_t* out, size_t n) {
       ssize_t got = ::pread(fd_, out, available, position);
       return got < 0 ? 0 : static_cast<size_t>(got);
     }
-    LoadWindow(position);
+    LoadWindow(position, kWindowBytes);
   }
   size_t offset = static_cast<size_t>(position - window_start_);
   if (offset >= window_size_) return 0;
@@ -123,16 +126,16 @@ size_t ByteSource::CopyAt(int64_t position, uint8_t* out, size_t n) {
   return count;
 }
 
-void ByteSource::LoadWindow(int64_t start) {
+void ByteSource::LoadWindow(int64_t start, size_t bytes) {
   if (buffer_ == nullptr) {
     // Left uninitialised: pread fills what is read.
     buffer_ = std::make_unique_for_overwrite<char[]>(kWindowBytes);
   }
   window_start_ = start;
   window_size_ = 0;
-  while (window_size_ < kWindowBytes) {
+  while (window_size_ < bytes) {
     ssize_t got =
-        ::pread(fd_, buffer_.get() + window_size_, kWindowBytes - window_size_,
+        ::pread(fd_, buffer_.get() + window_size_, bytes - window_size_,
                 start + static_cast<int64_t>(window_size_));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw FileError(std::strerror(errno));

@@ -54,8 +54,9 @@ bool ScaledMagnitude(const Fraction& f, Int128 scale, Int128& out) {
   return true;
 }
 
+std::string Digits(uint64_t value) { return std::to_string(value); }
+
 std::string Digits(Int128 value) {
-  if (value == 0) return "0";
   std::string text;
   for (; value > 0; value /= 10)
     text.insert(text.begin(), char('0' + int(value % 10)));
@@ -67,19 +68,30 @@ std::string PadLeft(std::string text, size_t width) {
   return text;
 }
 
-DmsDegrees FromScaled(bool negative, Int128 micro, Int128 hundredths) {
+template <typename Int>
+DmsDegrees FromScaledAs(bool negative, Int micro, Int hundredths) {
   DmsDegrees out;
   bool is_zero = micro == 0;
   out.decimal = (negative && !is_zero ? "-" : "") + Digits(micro / 1000000) +
                 "." + PadLeft(Digits(micro % 1000000), 6);
-  Int128 degrees = hundredths / 360000;
-  Int128 minutes = (hundredths % 360000) / 6000;
-  Int128 seconds = hundredths % 6000;
+  Int degrees = hundredths / 360000;
+  Int minutes = (hundredths % 360000) / 6000;
+  Int seconds = hundredths % 6000;
   out.bracket = (negative && hundredths != 0 ? "-" : "") + Digits(degrees) +
                 "\xB0" + PadLeft(Digits(minutes), 2) + "'" +
                 Digits(seconds / 100) + "." +
                 PadLeft(Digits(seconds % 100), 2) + "\"";
   return out;
+}
+
+// Any real coordinate fits 64 bits; only absurd rationals need 128.
+DmsDegrees FromScaled(bool negative, Int128 micro, Int128 hundredths) {
+  constexpr Int128 kMax64 = static_cast<Int128>(UINT64_MAX);
+  if (micro <= kMax64 && hundredths <= kMax64) {
+    return FromScaledAs<uint64_t>(negative, static_cast<uint64_t>(micro),
+                                  static_cast<uint64_t>(hundredths));
+  }
+  return FromScaledAs<Int128>(negative, micro, hundredths);
 }
 
 }  // namespace

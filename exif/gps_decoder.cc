@@ -97,19 +97,26 @@ int32_t AltitudeRefCode(const ReaderState& state, const std::string& type_hex,
   return HexToInt(value);
 }
 
+// "33.856783°   (33°51'24.42")"; no component at all shows as zero.
+std::string DegreeForm(const std::optional<DmsDegrees>& degrees) {
+  static const DmsDegrees kZero{"0.000000",
+                                "0\xB0"
+                                "00'0.00\""};
+  const DmsDegrees& d = degrees ? *degrees : kZero;
+  return d.decimal + "\xB0   (" + d.bracket + ")";
+}
+
 // Latitude and longitude: the listing shows the degree form; the position text
 // is set only from real rationals that give a coordinate.
 void DecodeCoordinate(ReaderState& state, const std::string& type_hex,
                       bool negative, std::string* position_text) {
   std::string& value = state.tag_value_text;
-  std::string listed = FormatDms(value, 0);
-  if (position_text != nullptr && IsRationalType(type_hex) &&
+  std::optional<DmsDegrees> degrees = DmsToDegrees(value);
+  if (position_text != nullptr && degrees && IsRationalType(type_hex) &&
       value.size() == 24) {
-    if (auto degrees = DmsToDegrees(value)) {
-      *position_text = Signed(negative, degrees->decimal);
-    }
+    *position_text = Signed(negative, degrees->decimal);
   }
-  value = listed;
+  value = DegreeForm(degrees);
 }
 
 }  // namespace
@@ -119,14 +126,7 @@ std::string TwoDigits(const std::string& text) {
 }
 
 std::string FormatDms(std::string_view text, int mode) {
-  if (mode == 0) {
-    auto degrees = DmsToDegrees(text);
-    if (!degrees)
-      degrees = DmsDegrees{"0.000000",
-                           "0\xB0"
-                           "00'0.00\""};
-    return degrees->decimal + "\xB0   (" + degrees->bracket + ")";
-  }
+  if (mode == 0) return DegreeForm(DmsToDegrees(text));
   double part[3];
   for (int i = 0; i < 3; ++i) {
     int32_t numerator = BytesToIntAt(text, 8 * i);
