@@ -11,8 +11,10 @@ build_dir=${BUILD_DIR:-build-asan}
 with_app=OFF
 if [ "${1:-}" = "--with-app" ]; then with_app=ON; fi
 
-CC=gcc CXX=g++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DRIDERIDU_SANITIZE=address,undefined -DRIDERIDU_BUILD_APP="$with_app" -DRIDERIDU_FUZZ=OFF
+# -O1 with light debug information: the sanitizers' usual level, and a much
+# quicker build than -O2 -g.
+CC=gcc CXX=g++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
+  -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DRIDERIDU_SANITIZE=address,undefined -DRIDERIDU_BUILD_APP="$with_app" -DRIDERIDU_FUZZ=OFF
 cmake --build "$build_dir" -j"${JOBS:-2}"
 
 # Leaks count as failures; a report stops the test that made it.
