@@ -37,11 +37,6 @@ int ValidStyle(int style) {
   return style >= 0 && style < kBingStyleCount ? style : 0;
 }
 
-void AddLine(std::string& out, std::string_view line) {
-  out += line;
-  out += "\r\n";
-}
-
 void AddMapLines(std::string& out, int style) {
   switch (style) {
     case 1:
@@ -148,10 +143,7 @@ std::string BingPageTail(const MapPageOptions& options) {
   AddLine(out,
           "infobox.setMap(map);for (var i=0;i<mkr.length;i++){var loc=new "
           "MM.Location(mkr[i].lat,mkr[i].lng);");
-  AddLine(out,
-          "if (i>0) "
-          "{mkr[i].dis=dx+haversine(mkr[i-1].lat,mkr[i-1].lng,mkr[i].lat,mkr[i]"
-          ".lng);dx=mkr[i].dis};");
+  AddRunningDistanceLine(out);
   AddLine(out, "var pin=new MM.Pushpin(loc,{icon:mkr[i].icon});");
   AddLine(
       out,
@@ -178,17 +170,7 @@ std::string BingPageTail(const MapPageOptions& options) {
           "e.target.metadata.title,description: "
           "e.target.metadata.description,visible: true});}");
   AddLine(out, "}");
-  AddLine(out, "function haversine(lat0,lng0,lat1,lng1)");
-  AddLine(out,
-          " {var R=1000*6371.071;var rlat1=lat0*(Math.PI/180);var "
-          "rlat2=lat1*(Math.PI/180);var difflat=rlat2-rlat1;var "
-          "difflon=(lng1-lng0)*(Math.PI/180);");
-  AddLine(out,
-          "var "
-          "d=2*R*Math.asin(Math.sqrt(Math.sin(difflat/2)*Math.sin(difflat/"
-          "2)+Math.cos(rlat1)*Math.cos(rlat2)*Math.sin(difflon/"
-          "2)*Math.sin(difflon/2)));");
-  AddLine(out, "return parseInt(d);}");
+  AddHaversineFunction(out);
   AddLine(out, " </script>");
   AddLine(out, "</head>");
   AddLine(out, "<body>");

@@ -68,11 +68,6 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-void AddLine(std::string& out, std::string_view line) {
-  out += line;
-  out += "\r\n";
-}
-
 }  // namespace
 
 std::optional<std::string> GpxTime(const std::string& datetime,

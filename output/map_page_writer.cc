@@ -77,4 +77,30 @@ const std::string& BareAltitude(const std::string& text) {
   return text == kNoAltitude ? text : BareNumber(text);
 }
 
+void AddLine(std::string& out, std::string_view line) {
+  out += line;
+  out += "\r\n";
+}
+
+void AddRunningDistanceLine(std::string& out) {
+  AddLine(out,
+          "if (i>0) "
+          "{mkr[i].dis=dx+haversine(mkr[i-1].lat,mkr[i-1].lng,mkr[i].lat,mkr[i]"
+          ".lng);dx=mkr[i].dis};");
+}
+
+void AddHaversineFunction(std::string& out) {
+  AddLine(out, "function haversine(lat0,lng0,lat1,lng1)");
+  AddLine(out,
+          " {var R=1000*6371.071;var rlat1=lat0*(Math.PI/180);var "
+          "rlat2=lat1*(Math.PI/180);var difflat=rlat2-rlat1;var "
+          "difflon=(lng1-lng0)*(Math.PI/180);");
+  AddLine(out,
+          "var "
+          "d=2*R*Math.asin(Math.sqrt(Math.sin(difflat/2)*Math.sin(difflat/"
+          "2)+Math.cos(rlat1)*Math.cos(rlat2)*Math.sin(difflon/"
+          "2)*Math.sin(difflon/2)));");
+  AddLine(out, "return parseInt(d);}");
+}
+
 }  // namespace rideridu

@@ -29,6 +29,14 @@ OutputResult WriteMapPage(const std::filesystem::path& folder,
                           PhotoReader& reader, PhotoPosition& position,
                           const SweepProgress& progress);
 
+// Appends one page line with its carriage return and line feed.
+void AddLine(std::string& out, std::string_view line);
+// The marker loop's line that adds the great-circle distance to the previous
+// marker, and the haversine function it calls (radius 6371.071 km, whole
+// metres): the same lines in the Google and the Bing page.
+void AddRunningDistanceLine(std::string& out);
+void AddHaversineFunction(std::string& out);
+
 // The text, which a page writes bare into its script, when it is a plain
 // decimal number (sign, digits, point); otherwise throws ConversionError, so
 // that nothing but a number can reach the script.
