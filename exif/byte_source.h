@@ -39,7 +39,7 @@ class ByteSource {
   ByteSource() = default;
   // Copies up to n bytes at position into out; returns how many the file had.
   size_t CopyAt(int64_t position, uint8_t* out, size_t n);
-  void LoadWindow(int64_t start);
+  void LoadWindow(int64_t start, size_t bytes);
   void Close();
 
   const char* WindowData() const;
