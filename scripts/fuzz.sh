@@ -4,7 +4,8 @@
 # Builds the fuzz target (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
 # in $BUILD_DIR (default build-fuzz), seeds it from the test photo builder and,
 # when ../shared/photos exists, from the heads of the real photographs, and grows
-# fuzz/corpus. Crashes land in $BUILD_DIR/fuzz-artifacts.
+# fuzz/corpus, which is minimised again after a run that found nothing. Crashes
+# land in $BUILD_DIR/fuzz-artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,9 +30,16 @@ if [ -d ../shared/photos ]; then
   done
 fi
 
+fuzzer="$build_dir/stage/rideridu_read_photo_fuzzer"
+limits=(-max_len="$max_len" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512)
 mkdir -p fuzz/corpus "$build_dir/fuzz-artifacts"
 # Corpus first: new inputs are written there; the seed folder is only read.
-exec "$build_dir/stage/rideridu_read_photo_fuzzer" fuzz/corpus "$seeds" \
-  -dict=fuzz/read_photo.dict -max_len="$max_len" -max_total_time="$seconds" \
-  -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512 -print_final_stats=1 \
+"$fuzzer" fuzz/corpus "$seeds" "${limits[@]}" -dict=fuzz/read_photo.dict \
+  -max_total_time="$seconds" -print_final_stats=1 \
   -artifact_prefix="$build_dir/fuzz-artifacts/" "$@"
+
+# Keep only the inputs that add coverage, so the kept corpus stays small.
+merged="$build_dir/fuzz-merged"
+rm -rf "$merged" && mkdir -p "$merged"
+"$fuzzer" -merge=1 "$merged" fuzz/corpus "${limits[@]}"
+rm -rf fuzz/corpus && mv "$merged" fuzz/corpus
