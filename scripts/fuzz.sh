@@ -2,10 +2,11 @@
 # Fuzzes the photo reader for a given number of seconds with one worker.
 #   scripts/fuzz.sh SECONDS [more libFuzzer options]
 # Builds the fuzz target (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
-# in $BUILD_DIR (default build-fuzz), seeds it from the test photo builder and,
-# when ../shared/photos exists, from the heads of the real photographs, and grows
-# fuzz/corpus, which is minimised again after a run that found nothing. Crashes
-# land in $BUILD_DIR/fuzz-artifacts.
+# in $BUILD_DIR (default build-fuzz), seeds it from the test photo builder (not
+# from the real photographs, whose licences do not all allow keeping pieces of
+# them here; the damaged-photos test covers those), and grows fuzz/corpus, which
+# is minimised again after a run that found nothing. Crashes land in
+# $BUILD_DIR/fuzz-artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,11 +25,6 @@ cmake --build "$build_dir" --target rideridu_read_photo_fuzzer rideridu_fuzz_see
 seeds="$build_dir/fuzz-seeds"
 rm -rf "$seeds"
 "$build_dir/stage/rideridu_fuzz_seeds" "$seeds"
-if [ -d ../shared/photos ]; then
-  for photo in ../shared/photos/*.[jJ][pP]*[gG]; do
-    head -c "$max_len" "$photo" >"$seeds/real_$(basename "$photo")"
-  done
-fi
 
 fuzzer="$build_dir/stage/rideridu_read_photo_fuzzer"
 limits=(-max_len="$max_len" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512)
