@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/support/exif_builder.h"
+#include "tests/support/expected_photos.h"
 
 namespace rideridu {
 namespace {
@@ -62,11 +63,8 @@ class CliOutputTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(shared)) {
       fs::copy_file(entry.path(), photos() / entry.path().filename());
     }
-    std::istringstream tsv(ReadAll(shared / "expected.tsv"));
-    std::string line;
-    std::getline(tsv, line);
-    while (std::getline(tsv, line)) {
-      if (line.find("\tyes\t") != std::string::npos) ++expected_markers_;
+    for (const auto& photo : rideridu::testing::LoadExpectedPhotos(shared)) {
+      expected_markers_ += photo.has_position;
     }
   }
   fs::path photos() const { return folder_.path() / "photos"; }
