@@ -16,17 +16,17 @@ using rideridu::testing::GeotaggedPhoto;
 using rideridu::testing::Photo;
 using rideridu::testing::WriteFile;
 
-Photo PhotoFor(const nlohmann::json& spec) {
-  const std::string camera = spec.value("camera", "Test Camera");
-  const std::string datetime = spec.value("datetime", "2024:05:06 07:08:09");
-  const bool has_position = spec.contains("lat") && !spec["lat"].is_null() &&
-                            spec.contains("lon") && !spec["lon"].is_null();
+Photo PhotoFor(const nlohmann::json& wanted) {
+  const std::string camera = wanted.value("camera", "Test Camera");
+  const std::string datetime = wanted.value("datetime", "2024:05:06 07:08:09");
+  const bool has_position = wanted.contains("lat") && !wanted["lat"].is_null() &&
+                            wanted.contains("lon") && !wanted["lon"].is_null();
   std::optional<double> altitude;
-  if (spec.contains("alt") && !spec["alt"].is_null()) {
-    altitude = spec["alt"].get<double>();
+  if (wanted.contains("alt") && !wanted["alt"].is_null()) {
+    altitude = wanted["alt"].get<double>();
   }
-  Photo photo = GeotaggedPhoto(has_position ? spec["lat"].get<double>() : 0,
-                               has_position ? spec["lon"].get<double>() : 0,
+  Photo photo = GeotaggedPhoto(has_position ? wanted["lat"].get<double>() : 0,
+                               has_position ? wanted["lon"].get<double>() : 0,
                                altitude, camera, datetime);
   if (!has_position) photo.gps.clear();
   return photo;
@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
     const nlohmann::json specs = nlohmann::json::parse(std::cin);
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    for (const nlohmann::json& spec : specs) {
-      WriteFile(folder / spec.at("file").get<std::string>(),
-                BuildJpeg(PhotoFor(spec)));
+    for (const nlohmann::json& wanted : specs) {
+      WriteFile(folder / wanted.at("file").get<std::string>(),
+                BuildJpeg(PhotoFor(wanted)));
     }
   } catch (const std::exception& e) {
     std::cerr << "rideridu-page-photos: " << e.what() << "\n";
