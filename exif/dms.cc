@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <span>
 
 #include "exif/value_routines.h"
 
@@ -13,31 +14,34 @@ namespace {
 __extension__ typedef __int128 Int128;
 
 // numerator / denominator with a positive denominator.
+template <typename Int>
 struct Fraction {
-  Int128 numerator = 0;
-  Int128 denominator = 1;
+  Int numerator = 0;
+  Int denominator = 1;
 };
 
-Int128 Gcd(Int128 a, Int128 b) {
+template <typename Int>
+Int Gcd(Int a, Int b) {
   if (a < 0) a = -a;
   while (b != 0) {
-    Int128 t = a % b;
+    Int t = a % b;
     a = b;
     b = t;
   }
   return a;
 }
 
-// a + n / d, or false when the 128-bit arithmetic would overflow.
-bool AddFraction(Fraction& a, Int128 n, Int128 d) {
-  Int128 left, right, sum, denominator;
+// a + n / d, or false when the arithmetic would overflow.
+template <typename Int>
+bool AddFraction(Fraction<Int>& a, Int n, Int d) {
+  Int left, right, sum, denominator;
   if (__builtin_mul_overflow(a.numerator, d, &left) ||
       __builtin_mul_overflow(n, a.denominator, &right) ||
       __builtin_add_overflow(left, right, &sum) ||
       __builtin_mul_overflow(a.denominator, d, &denominator)) {
     return false;
   }
-  Int128 g = Gcd(sum, denominator);
+  Int g = Gcd(sum, denominator);
   if (g == 0) g = 1;
   a.numerator = sum / g;
   a.denominator = denominator / g;
@@ -45,12 +49,41 @@ bool AddFraction(Fraction& a, Int128 n, Int128 d) {
 }
 
 // |f| * scale rounded to the nearest whole number, an exact half upward.
-bool ScaledMagnitude(const Fraction& f, Int128 scale, Int128& out) {
-  Int128 magnitude = f.numerator < 0 ? -f.numerator : f.numerator;
-  Int128 scaled;
+template <typename Int>
+bool ScaledMagnitude(const Fraction<Int>& f, Int scale, Int& out) {
+  Int magnitude = f.numerator < 0 ? -f.numerator : f.numerator;
+  Int scaled;
   if (__builtin_mul_overflow(magnitude, scale, &scaled)) return false;
   out = scaled / f.denominator;
   if ((scaled % f.denominator) * 2 >= f.denominator) ++out;
+  return true;
+}
+
+struct Component {
+  int32_t numerator;
+  int32_t denominator;  // above 0
+  int divisor;          // 1, 60 or 3600
+};
+
+// The exact sum of the components scaled to micro-degrees and to hundredths
+// of a second, or false when Int is too narrow for these rationals.
+template <typename Int>
+bool ExactScaled(std::span<const Component> components, bool& negative,
+                 Int128& micro, Int128& hundredths) {
+  Fraction<Int> sum;
+  for (const Component& c : components) {
+    if (!AddFraction(sum, Int{c.numerator}, Int{c.denominator} * c.divisor)) {
+      return false;
+    }
+  }
+  Int m, h;
+  if (!ScaledMagnitude(sum, Int{1000000}, m) ||
+      !ScaledMagnitude(sum, Int{360000}, h)) {
+    return false;
+  }
+  negative = sum.numerator < 0;
+  micro = m;
+  hundredths = h;
   return true;
 }
 
@@ -98,29 +131,29 @@ DmsDegrees FromScaled(bool negative, Int128 micro, Int128 hundredths) {
 
 std::optional<DmsDegrees> DmsToDegrees(std::string_view text) {
   static constexpr int kDivisor[3] = {1, 60, 3600};
-  Fraction sum;
-  bool exact = true;
-  bool any_component = false;
+  Component parts[3];
+  size_t count = 0;
   long double approximate = 0;
   for (int i = 0; i < 3; ++i) {
     int32_t numerator = BytesToIntAt(text, 8 * i);
     int32_t denominator = BytesToIntAt(text, 8 * i + 4);
     if (denominator <= 0) continue;
-    any_component = true;
+    parts[count++] = {numerator, denominator, kDivisor[i]};
     approximate +=
         static_cast<long double>(numerator) / denominator / kDivisor[i];
-    exact =
-        exact && AddFraction(sum, numerator, Int128{denominator} * kDivisor[i]);
   }
-  if (!any_component) return std::nullopt;
+  if (count == 0) return std::nullopt;
+  std::span<const Component> components(parts, count);
 
+  // 64 bits hold every real photograph's rationals; 128 the rest but absurd
+  // ones.
+  bool negative = false;
   Int128 micro, hundredths;
-  if (exact && ScaledMagnitude(sum, 1000000, micro) &&
-      ScaledMagnitude(sum, 360000, hundredths)) {
-    return FromScaled(sum.numerator < 0, micro, hundredths);
+  if (ExactScaled<int64_t>(components, negative, micro, hundredths) ||
+      ExactScaled<Int128>(components, negative, micro, hundredths)) {
+    return FromScaled(negative, micro, hundredths);
   }
-  // Beyond 128 bits only absurd inputs remain; long double is close enough
-  // there.
+  // Beyond 128 bits long double is close enough.
   long double magnitude = std::fabs(approximate);
   if (!(magnitude < 1e18L)) magnitude = 0;
   return FromScaled(approximate < 0,

@@ -1,6 +1,7 @@
 // Entry fields as hexadecimal texts, and their strict readings.
 #include "exif/value_routines.h"
 
+#include <array>
 #include <string>
 
 #include "exif/errors.h"
@@ -8,12 +9,17 @@
 namespace rideridu {
 namespace {
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// The value of each byte as a hex digit, -1 for a byte that is none.
+constexpr std::array<int8_t, 256> kHexDigit = [] {
+  std::array<int8_t, 256> table{};
+  table.fill(-1);
+  for (int i = 0; i < 10; ++i) table['0' + i] = static_cast<int8_t>(i);
+  for (int i = 0; i < 6; ++i) {
+    table['A' + i] = static_cast<int8_t>(10 + i);
+    table['a' + i] = static_cast<int8_t>(10 + i);
+  }
+  return table;
+}();
 
 }  // namespace
 
@@ -85,7 +91,7 @@ int32_t HexToInt(std::string_view text) {
   if (digits.empty()) ThrowNotInteger(std::string(digits));
   uint64_t value = 0;
   for (char c : digits) {
-    int d = HexDigitValue(c);
+    int d = kHexDigit[static_cast<unsigned char>(c)];
     if (d < 0) ThrowNotInteger(std::string(digits));
     value = (value << 4) | static_cast<uint64_t>(d);
     if (value > 0xFFFFFFFFull) ThrowNotInteger(std::string(digits));

@@ -2,7 +2,6 @@
 #include "photo_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
 #include "atomic_file.h"
@@ -11,10 +10,16 @@
 namespace rideridu {
 namespace {
 
+// ASCII letters only: file names are bytes, and the order must not depend on
+// the environment's locale.
+int AsciiLower(unsigned char c) {
+  return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
 std::string LowerAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    c = static_cast<char>(AsciiLower(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -26,8 +31,8 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+    const int ca = AsciiLower(static_cast<unsigned char>(a[i]));
+    const int cb = AsciiLower(static_cast<unsigned char>(b[i]));
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
