@@ -162,17 +162,15 @@ TEST(Ifd0WalkTest, ListsEntriesUpToTheExifPointerAndNeitherPointer) {
 }
 
 TEST(Ifd0WalkTest, EntriesAfterTheExifPointerAreNotListed) {
-  Photo photo;
+  Photo photo = testing::GeotaggedPhoto(5, 6, std::nullopt);
   photo.ifd0 = {Unlisted(0x0300)};
-  photo.exif_pointer = false;
-  photo.ifd0.push_back(testing::Longs(0x8769, {0x1000}));
-  photo.ifd0.push_back(Unlisted(0x9999));
-  photo.exif = {};
+  photo.ifd0_after_pointers = {Unlisted(0x9999), Ascii(0x0110, "Late Model")};
   ReadOutcome r = ReadBytes(BuildJpeg(photo));
-  // The Exif pointer leads nowhere useful (an empty directory count is read
-  // past the data).
   EXPECT_THAT(r.Lines(kKindPrimary),
               ElementsAre("Unallocated TAG ...........  $0300: 64636261"));
+  EXPECT_EQ(r.position.camera, "");  // not decoded either
+  EXPECT_EQ(r.position.latitude, "5.000000");
+  EXPECT_TRUE(r.listing.completed);
 }
 
 TEST(Ifd0WalkTest, FindsTheGpsPointerWhereverItStands) {

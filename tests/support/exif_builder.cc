@@ -187,6 +187,8 @@ std::string BuildJpeg(const Photo& photo) {
   if (has_gps && photo.gps_pointer_first) ifd0.push_back(gps_pointer);
   if (photo.exif_pointer) ifd0.push_back(exif_pointer);
   if (has_gps && !photo.gps_pointer_first) ifd0.push_back(gps_pointer);
+  ifd0.insert(ifd0.end(), photo.ifd0_after_pointers.begin(),
+              photo.ifd0_after_pointers.end());
   bool has_maker_note = !photo.panasonic.empty();
   if (has_maker_note) exif.push_back(RawEntry(0x927C, 7, 0, 0));
 

@@ -45,6 +45,8 @@ struct Photo {
       segments_before_exif;  // whole segments, see Segment()
   uint32_t ifd0_offset = 8;
   std::vector<Entry> ifd0;
+  std::vector<Entry>
+      ifd0_after_pointers;  // IFD0 entries placed after the pointers
   std::vector<Entry> exif;
   std::vector<Entry> gps;  // a GPS pointer is added to IFD0 when not empty
   std::vector<Entry>
