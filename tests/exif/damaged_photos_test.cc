@@ -27,11 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<fs::path> FilesIn(const fs::path& folder, bool jpeg_only) {
   std::vector<fs::path> files;
   if (!fs::is_directory(folder)) return files;
@@ -151,7 +146,7 @@ TEST(DamagedPhotosTest, CutShortAtASpreadOfLengths) {
   testing::TempFolder folder;
   for (const fs::path& path : RealPhotos()) {
     SCOPED_TRACE(path.filename().string());
-    const std::string whole = ReadAll(path);
+    const std::string whole = testing::ReadFile(path);
     const Outcome full = Read(whole);
     // Through a file too: large photographs go past the byte source's window.
     ExpectSameRead(full, Read(whole, folder.path() / "whole.jpg"));
@@ -187,7 +182,7 @@ TEST(DamagedPhotosTest, FlippedBytesInTheExifSegment) {
   SKIP_WITHOUT_PHOTOS();
   for (const fs::path& path : RealPhotos()) {
     SCOPED_TRACE(path.filename().string());
-    const std::string whole = ReadAll(path);
+    const std::string whole = testing::ReadFile(path);
     std::optional<Span> exif = ExifSegment(whole);
     if (!exif) continue;
     // Seeded by the name, so a failure replays the same bytes.
@@ -216,7 +211,7 @@ TEST(DamagedPhotosTest, FuzzRegressionInputs) {
   if (inputs.empty()) GTEST_SKIP() << "no regression inputs kept";
   for (const fs::path& path : inputs) {
     SCOPED_TRACE(path.filename().string());
-    Read(ReadAll(path));
+    Read(testing::ReadFile(path));
   }
 }
 

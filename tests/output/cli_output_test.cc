@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using testing::ReadFile;
 using testing::TempFolder;
 
 struct CliRun {
@@ -33,13 +34,6 @@ CliRun RunCli(const std::string& arguments) {
     out.append(buffer, n);
   const int status = ::pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 int CountOf(const std::string& text, const std::string& part) {
@@ -93,14 +87,15 @@ TEST_F(CliOutputTest, PagesAndGpxHoldEveryPhotographWithAPosition) {
   EXPECT_EQ(google.exit_code, 0) << google.output;
   EXPECT_THAT(google.output,
               HasSubstr("A file \"GoogleRetroStyleMap.htm\" has been created"));
-  const std::string google_page = ReadAll(photos() / "GoogleRetroStyleMap.htm");
+  const std::string google_page =
+      ReadFile(photos() / "GoogleRetroStyleMap.htm");
   EXPECT_EQ(CountOf(google_page, "]=t;"), expected_markers_);
   EXPECT_THAT(google_page, HasSubstr("?key=G-KEY&callback=DrawMap"));
   EXPECT_THAT(google_page, HasSubstr("/program/pins/black-dot.png'"));
 
   const CliRun bing = RunCli(Args("bing") + " --style 3");
   EXPECT_EQ(bing.exit_code, 0) << bing.output;
-  EXPECT_EQ(CountOf(ReadAll(photos() / "OSMap.htm"), "]=t;"),
+  EXPECT_EQ(CountOf(ReadFile(photos() / "OSMap.htm"), "]=t;"),
             expected_markers_);
 
   const CliRun gpx = RunCli(Args("gpx"));
@@ -108,7 +103,7 @@ TEST_F(CliOutputTest, PagesAndGpxHoldEveryPhotographWithAPosition) {
   EXPECT_THAT(
       gpx.output,
       HasSubstr("with " + std::to_string(expected_markers_) + " waypoints"));
-  EXPECT_EQ(CountOf(ReadAll(photos() / "Data.gpx"), "<wpt "),
+  EXPECT_EQ(CountOf(ReadFile(photos() / "Data.gpx"), "<wpt "),
             expected_markers_);
 }
 

@@ -20,15 +20,9 @@ using testing::BuildJpeg;
 using testing::GeotaggedPhoto;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // gpsbabel's reading of the file as "lat, lon, name" lines; nullopt when it
 // rejects the file.
@@ -112,7 +106,7 @@ TEST(GpxFileTest, GpsbabelReadsEveryWaypoint) {
       folder.path(), ListPhotoFiles(folder.path()), reader, position);
   EXPECT_EQ(result.marker_count, 2);
   EXPECT_EQ(result.message, "");
-  const std::string gpx = ReadAll(folder.path() / "Data.gpx");
+  const std::string gpx = ReadFile(folder.path() / "Data.gpx");
   EXPECT_THAT(gpx,
               HasSubstr("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx "
                         "version=\"1.1\" creator=\"Rideridu 2.06\""));
@@ -130,7 +124,7 @@ TEST(GpxFileTest, NoMarkerGivesAValidDocumentWithoutWaypoints) {
   PhotoPosition position;
   const OutputResult result = WriteGpxFile(folder.path(), {}, reader, position);
   EXPECT_TRUE(result.written);
-  const std::string gpx = ReadAll(folder.path() / "Data.gpx");
+  const std::string gpx = ReadFile(folder.path() / "Data.gpx");
   EXPECT_THAT(gpx, Not(HasSubstr("<wpt")));
   const auto read = ReadWithGpsbabel(folder.path() / "Data.gpx");
   ASSERT_TRUE(read);

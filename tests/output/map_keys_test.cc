@@ -14,15 +14,9 @@ namespace rideridu {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(MapKeysTest, KeyFilesLieInTheProgramFolder) {
   EXPECT_EQ(GoogleKeyFile("/opt/r"), fs::path("/opt/r/googleKey.txt"));
@@ -55,12 +49,12 @@ TEST(MapKeysTest, SavesTheKeyAsTypedForTheOwnerOnly) {
   WriteFile(file, "old key that is longer");
   ::chmod(file.c_str(), 0644);
   EXPECT_TRUE(SaveKey(file, " new key "));
-  EXPECT_EQ(ReadAll(file), " new key ");
+  EXPECT_EQ(ReadFile(file), " new key ");
   struct stat info;
   ASSERT_EQ(::stat(file.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_FALSE(SaveKey(file, ""));
-  EXPECT_EQ(ReadAll(file), " new key ");
+  EXPECT_EQ(ReadFile(file), " new key ");
 }
 
 TEST(MapKeysTest, AFailedSaveNeverNamesTheKey) {

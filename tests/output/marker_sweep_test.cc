@@ -24,15 +24,9 @@ using testing::BuildJpeg;
 using ::testing::ElementsAre;
 using testing::GeotaggedPhoto;
 using ::testing::HasSubstr;
+using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct SeenMarker {
   int index;
@@ -160,7 +154,7 @@ TEST_F(SweepTest, PagesReportTheirFileAndSkippedPhotographs) {
       "left out: x1.jpg (" +
           google.skipped[0].error + "), x2.jpg (" + google.skipped[1].error +
           "), x3.jpg (" + google.skipped[2].error + "), ...");
-  EXPECT_THAT(ReadAll(folder_.path() / "Road Map (labelled).htm"),
+  EXPECT_THAT(ReadFile(folder_.path() / "Road Map (labelled).htm"),
               HasSubstr(";mkr[0]=t;\r\n"));
   EXPECT_TRUE(TempFiles().empty());
 }
@@ -199,8 +193,8 @@ TEST_F(SweepTest, ACancelledRunLeavesTheEarlierFileAsItWas) {
   EXPECT_TRUE(
       WriteGpxFile(folder_.path(), {"a.jpg"}, reader_, position_, cancel)
           .cancelled);
-  EXPECT_EQ(ReadAll(folder_.path() / "BingSatelliteMap.htm"), "earlier page");
-  EXPECT_EQ(ReadAll(folder_.path() / kGpxFileName), "earlier gpx");
+  EXPECT_EQ(ReadFile(folder_.path() / "BingSatelliteMap.htm"), "earlier page");
+  EXPECT_EQ(ReadFile(folder_.path() / kGpxFileName), "earlier gpx");
   EXPECT_TRUE(TempFiles().empty());
 }
 
@@ -220,7 +214,8 @@ TEST_F(SweepTest, AFailedWriteLeavesTheEarlierFileAsItWas) {
       FileError);
   setrlimit(RLIMIT_FSIZE, &old_limit);
   signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(ReadAll(folder_.path() / "GoogleSatelliteMap.htm"), "earlier page");
+  EXPECT_EQ(ReadFile(folder_.path() / "GoogleSatelliteMap.htm"),
+            "earlier page");
   EXPECT_TRUE(TempFiles().empty());
 }
 

@@ -63,6 +63,8 @@ std::string Segment(uint8_t marker, std::string_view payload);
 
 std::string BuildJpeg(const Photo& photo);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+// The whole file as bytes; "" when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
 
 // A photo with camera model, creation date-time and a GPS position; a negative
 // latitude or longitude gets the S or W reference.
