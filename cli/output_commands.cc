@@ -55,14 +55,21 @@ int Fail(const fs::path& concerning, const std::exception& e) {
   return 1;
 }
 
-int RunGpx(const OutputOptions& options) {
-  const fs::path folder = options.folder;
-  std::vector<std::string> files;
+// The folder's photographs in the window's order; 1 with the error reported
+// when the folder cannot be listed.
+int ListPhotos(const fs::path& folder, std::vector<std::string>& files) {
   try {
     files = ListPhotoFiles(folder);
   } catch (const FileError& e) {
     return Fail(folder, e);
   }
+  return 0;
+}
+
+int RunGpx(const OutputOptions& options) {
+  const fs::path folder = options.folder;
+  std::vector<std::string> files;
+  if (int status = ListPhotos(folder, files); status != 0) return status;
   PhotoReader reader;
   PhotoPosition position;
   try {
@@ -102,11 +109,7 @@ int RunMapPage(Provider provider, const OutputOptions& options) {
   }
   const fs::path folder = options.folder;
   std::vector<std::string> files;
-  try {
-    files = ListPhotoFiles(folder);
-  } catch (const FileError& e) {
-    return Fail(folder, e);
-  }
+  if (int status = ListPhotos(folder, files); status != 0) return status;
   MapPageOptions page;
   page.style = options.style;
   page.marker_type = options.marker;
