@@ -7,6 +7,7 @@
 #include "exif/number_format.h"
 #include "map_page_writer.h"
 #include "marker_icons.h"
+#include "position_text.h"
 #include "script_text.h"
 
 namespace rideridu {
@@ -75,7 +76,7 @@ void AddMapLines(std::string& out, int style) {
 std::string BingMapFileName(int style) { return kFileNames[ValidStyle(style)]; }
 
 std::string BingCoordinate(const std::string& text) {
-  return FormatNumber(ParseDecimal(BareNumber(text), '.'), "####.00000", '.');
+  return FormatNumber(ParseDecimal(text, '.'), "####.00000", '.');
 }
 
 std::string BingPageHead(const MapPageOptions& options) {
@@ -107,14 +108,15 @@ std::string BingPageHead(const MapPageOptions& options) {
 std::string BingMarkerLine(int index, const std::string& name,
                            const PhotoPosition& position) {
   // Everything that can fail is worked out before the line is returned.
-  const std::string latitude = BingCoordinate(position.latitude);
-  const std::string longitude = BingCoordinate(position.longitude);
-  std::string out =
-      "var t=new Object();t.tim=\"" + EscapeScriptText(position.time) +
-      "\";t.cam=\"" + EscapeScriptText(position.camera) + "\";t.msg=\"" +
-      EscapeScriptText(name) + "\";t.lat=" + latitude + ";t.lng=" + longitude +
-      ";t.dis=0;t.icon=iStyle;t.alt=" + BareAltitude(position.altitude) +
-      ";mkr[" + std::to_string(index) + "]=t;";
+  const std::string latitude = BingCoordinate(LatitudeText(position));
+  const std::string longitude = BingCoordinate(LongitudeText(position));
+  std::string out = "var t=new Object();t.tim=\"" +
+                    EscapeScriptText(position.time) + "\";t.cam=\"" +
+                    EscapeScriptText(position.camera) + "\";t.msg=\"" +
+                    EscapeScriptText(name) + "\";t.lat=" + latitude +
+                    ";t.lng=" + longitude + ";t.dis=0;t.icon=iStyle;t.alt=" +
+                    AltitudeText(position).value_or(kNoAltitude) + ";mkr[" +
+                    std::to_string(index) + "]=t;";
   out += "\r\n";
   return out;
 }

@@ -7,6 +7,7 @@
 #include "google_styles.h"
 #include "map_page_writer.h"
 #include "marker_icons.h"
+#include "position_text.h"
 #include "script_text.h"
 
 namespace rideridu {
@@ -57,9 +58,9 @@ std::string GoogleMarkerLine(int index, const std::string& name,
   std::string out =
       "var t=new Object();t.tim=\"" + EscapeScriptText(position.time) +
       "\";t.cam=\"" + EscapeScriptText(position.camera) + "\";t.msg=\"" +
-      EscapeScriptText(name) + "\";t.lat=" + BareNumber(position.latitude) +
-      ";t.lng=" + BareNumber(position.longitude) +
-      ";t.alt=" + BareAltitude(position.altitude) +
+      EscapeScriptText(name) + "\";t.lat=" + LatitudeText(position) +
+      ";t.lng=" + LongitudeText(position) +
+      ";t.alt=" + AltitudeText(position).value_or(kNoAltitude) +
       ";t.dis=0;t.icon=iStyle;mkr[" + std::to_string(index) + "]=t;";
   out += "\r\n";
   return out;

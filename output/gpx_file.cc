@@ -4,6 +4,7 @@
 #include "atomic_file.h"
 #include "exif/text_encoding.h"
 #include "map_page_writer.h"
+#include "position_text.h"
 
 namespace rideridu {
 namespace {
@@ -112,10 +113,10 @@ std::string GpxHead() {
 std::string GpxWaypoint(const std::string& name,
                         const PhotoPosition& position) {
   std::string out;
-  AddLine(out, "<wpt lat=\"" + BareNumber(position.latitude) + "\" lon=\"" +
-                   BareNumber(position.longitude) + "\">");
-  if (position.altitude != kNoAltitude) {
-    AddLine(out, "<ele>" + BareNumber(position.altitude) + "</ele>");
+  AddLine(out, "<wpt lat=\"" + LatitudeText(position) + "\" lon=\"" +
+                   LongitudeText(position) + "\">");
+  if (const auto altitude = AltitudeText(position)) {
+    AddLine(out, "<ele>" + *altitude + "</ele>");
   }
   if (const auto time = GpxTime(position.datetime, position.offset)) {
     AddLine(out, "<time>" + *time + "</time>");

@@ -73,10 +73,6 @@ const std::string& BareNumber(const std::string& text) {
   return text;
 }
 
-const std::string& BareAltitude(const std::string& text) {
-  return text == kNoAltitude ? text : BareNumber(text);
-}
-
 void AddLine(std::string& out, std::string_view line) {
   out += line;
   out += "\r\n";

@@ -41,7 +41,5 @@ void AddHaversineFunction(std::string& out);
 // decimal number (sign, digits, point); otherwise throws ConversionError, so
 // that nothing but a number can reach the script.
 const std::string& BareNumber(const std::string& text);
-// The same for an altitude, which may also be the "---" placeholder.
-const std::string& BareAltitude(const std::string& text);
 
 }  // namespace rideridu

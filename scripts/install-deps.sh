@@ -13,6 +13,9 @@ packages=(
   chromium
   gpsbabel xvfb xauth imagemagick fonts-liberation util-linux
   libimage-exiftool-perl exiv2 hyperfine time
+  ccache strace valgrind linux-perf
+  libjs-leaflet libjs-leaflet.markercluster
+  openbox x11-apps desktop-file-utils appstream help2man dpkg-dev fakeroot
 )
 
 missing=()
