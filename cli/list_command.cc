@@ -11,6 +11,7 @@
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
+#include "output/position_text.h"
 
 namespace rideridu::cli {
 namespace {
@@ -39,9 +40,13 @@ nlohmann::json PhotoJson(const std::string& file, const PhotoReader& reader,
                                   : nlohmann::json(nullptr)},
       {"lines", lines},
       {"position",
-       {{"latitude", ToUtf8(position.latitude)},
-        {"longitude", ToUtf8(position.longitude)},
-        {"altitude", ToUtf8(position.altitude)},
+       {{"latitude", position.latitude_microdegrees
+                         ? MicrodegreesText(*position.latitude_microdegrees)
+                         : ""},
+        {"longitude", position.longitude_microdegrees
+                          ? MicrodegreesText(*position.longitude_microdegrees)
+                          : ""},
+        {"altitude", AltitudeText(position).value_or(kNoAltitude)},
         {"time", ToUtf8(position.time)},
         {"camera", ToUtf8(position.camera)},
         {"datetime", TextOrNull(position.datetime)},
@@ -61,9 +66,9 @@ void PrintText(const std::string& file, const PhotoReader& reader,
     std::cout << "  " << ToUtf8(line.text) << "\n";
   }
   if (position.HasPosition()) {
-    std::cout << "  position: " << position.latitude << ", "
-              << position.longitude << ", altitude " << position.altitude
-              << "\n";
+    std::cout << "  position: " << LatitudeText(position) << ", "
+              << LongitudeText(position) << ", altitude "
+              << AltitudeText(position).value_or(kNoAltitude) << "\n";
   }
 }
 
@@ -71,7 +76,8 @@ int RunList(const ListOptions& options) {
   nlohmann::json all = nlohmann::json::array();
   bool any_failed = false;
   for (const std::string& file : options.photos) {
-    // A reader per photo: a failed open must not show the previous photo's lines.
+    // A reader per photo: a failed open must not show the previous photo's
+    // lines.
     PhotoReader reader;
     PhotoPosition position;
     position.ResetForRead();

@@ -10,6 +10,7 @@
 
 #include "exif/byte_source.h"
 #include "exif/errors.h"
+#include "exif/ifd_entry.h"
 #include "exif/photo_position.h"
 #include "exif/reader_state.h"
 #include "exif/tag_decoder.h"
@@ -21,16 +22,16 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr int64_t kDataOffset = 16;  // where a fetched value's bytes stand
-constexpr int64_t kReaderPosition = 5;
+constexpr uint32_t kDataOffset = 16;  // where a fetched value's bytes stand
+constexpr size_t kEntryPosition = 2;
 
-std::string Hex(uint32_t value, int digits) {
+std::string Hex(uint32_t value, int digits = 4) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
   return text;
 }
 
-// One directory entry as the reader hands it over: `field` holds the four
+// One directory entry as the photograph holds it: `field` holds the four
 // bytes of the value field in file order; with `data` instead, the value
 // stands at kDataOffset and the field holds that offset.
 struct Entry {
@@ -42,47 +43,56 @@ struct Entry {
   bool intel = true;
 };
 
+std::string Number(uint32_t value, int bytes, bool intel) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) {
+    int shift = intel ? 8 * i : 8 * (bytes - 1 - i);
+    out.push_back(static_cast<char>(value >> shift));
+  }
+  return out;
+}
+
+// A photograph of the entry alone: its twelve bytes at kEntryPosition, its
+// stored value at kDataOffset, and the whole file taken as the Exif data.
 class EntryDecoder {
  public:
-  explicit EntryDecoder(const Entry& entry, char separator = '.')
-      : entry_(entry) {
+  explicit EntryDecoder(const Entry& entry, char separator = '.') {
+    std::string field =
+        entry.data.empty() ? entry.field : Number(kDataOffset, 4, entry.intel);
+    field.resize(4, '\0');
     std::string bytes(kDataOffset, '\xEE');
+    bytes.replace(kEntryPosition, 12,
+                  Number(entry.tag, 2, entry.intel) +
+                      Number(entry.type, 2, entry.intel) +
+                      Number(entry.count, 4, entry.intel) + field);
     bytes += entry.data;
     source_.emplace(ByteSource::FromBytes(bytes));
-    source_->Seek(kReaderPosition);
     state_.source = &*source_;
     state_.intel_order = entry.intel;
     state_.tiff_base = 1;  // a stored offset is the file position itself
-    state_.position = &position_;
+    state_.data_begin = 0;
+    state_.data_end = static_cast<int64_t>(bytes.size());
     state_.decimal_separator = separator;
-    state_.tag_value_text = "earlier text";
+    entry_ = ReadEntryAt(state_, kEntryPosition);
   }
 
-  std::string ValueHex() const {
-    if (!entry_.data.empty()) return Hex(kDataOffset, 8);
-    std::string field = entry_.field;
-    field.resize(4, '\0');
-    return HexText(reinterpret_cast<const uint8_t*>(field.data()), 4,
-                   entry_.intel);
-  }
   std::string Decode() {
-    return DecodeTag(state_, Hex(entry_.tag, 4), Hex(entry_.type, 4),
-                     Hex(entry_.count, 8), ValueHex());
+    DecodedEntry d = DecodeTag(state_, entry_);
+    value_text_ = d.text;
+    ApplyTagToPosition(state_, entry_, position_);
+    return d.caption;
   }
-  std::string Fetch() {
-    return FetchExifValue(state_, Hex(entry_.type, 4), Hex(entry_.count, 8),
-                          ValueHex());
-  }
+  std::string Fetch() { return FetchExifValue(state_, entry_); }
 
-  const std::string& value_text() const { return state_.tag_value_text; }
-  int64_t file_position() const { return source_->position(); }
+  const std::string& value_text() const { return value_text_; }
   PhotoPosition& position() { return position_; }
 
  private:
-  Entry entry_;
   std::optional<ByteSource> source_;
-  PhotoPosition position_;
   ReaderState state_;
+  IfdEntry entry_;
+  PhotoPosition position_;
+  std::string value_text_;
 };
 
 // Little-endian ("II") and big-endian ("MM") byte strings.
@@ -123,10 +133,9 @@ struct FetchCase {
 
 class FetchTest : public ::testing::TestWithParam<FetchCase> {};
 
-TEST_P(FetchTest, GivesValueTextAndKeepsFilePosition) {
+TEST_P(FetchTest, GivesValueText) {
   EntryDecoder decoder(GetParam().entry);
   EXPECT_EQ(decoder.Fetch(), GetParam().text);
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,13 +169,22 @@ INSTANTIATE_TEST_SUITE_P(
         FetchCase{"SShortWholeField",
                   {0x0100, kSShort, 1, Le32(0x00010002)},
                   "65538"},
-        // Fetched one-byte values are read as hexadecimal digit characters.
-        FetchCase{
-            "ByteFetchedDigits", {0x0100, kByte, 5, "", "12345"}, "74565"},
-        FetchCase{"AsciiInlineIsHex", {0x010F, kAscii, 4, "SONY"}, "594E4F53"},
+        // Stored one-byte and signed values are their bytes, never read as
+        // hexadecimal digits.
+        FetchCase{"ByteFetched", {0x0100, kByte, 5, "", "12345"}, "12345"},
+        FetchCase{"SLongFetched",
+                  {0x0100, kSLong, 2, "", "\x01\x02\x03\x04\x05\x06\x07\x08"s},
+                  "\x01\x02\x03\x04\x05\x06\x07\x08"s},
+        // ASCII held inline is its characters without trailing NULs.
+        FetchCase{"AsciiInline", {0x010F, kAscii, 4, "SONY"}, "SONY"},
         FetchCase{"AsciiInlineMotorola",
                   {0x010F, kAscii, 4, "SONY", "", false},
-                  "534F4E59"},
+                  "SONY"},
+        FetchCase{"AsciiInlineNul", {0x010F, kAscii, 4, "DJI\0"s}, "DJI"},
+        FetchCase{"AsciiInlineNulMotorola",
+                  {0x010F, kAscii, 4, "LGE\0"s, "", false},
+                  "LGE"},
+        FetchCase{"AsciiCountZero", {0x010E, kAscii, 0, "\x86\0\0\0"s}, ""},
         FetchCase{"AsciiFetchedKeepsNul",
                   {0x010F, kAscii, 5, "", "SONY\0"s},
                   "SONY\0"s},
@@ -208,10 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "-0.666666666666667"},
         FetchCase{"SRationalNegativeDenominator",
                   {0x9204, kSRational, 1, "", LeRational(2, -3)},
-                  "Not specified"},
+                  "-0.666666666666667"},
+        FetchCase{"SRationalBothNegative",
+                  {0x9201, kSRational, 1, "", LeRational(-11265, -1000)},
+                  "11.265"},
         FetchCase{"SRationalZeroDenominator",
                   {0x9204, kSRational, 1, "", LeRational(2, 0)},
-                  "0"},
+                  "Not specified"},
         FetchCase{
             "Float", {0x011A, kFloat, 1, "\0\0\x80\x3F"s}, "Not specified"},
         FetchCase{"Double",
@@ -226,32 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The count reads as a signed number: FFFFFFFF is -1, a value that
         // fits the field, so nothing is read.
         FetchCase{"CountMinusOne",
-                  {0x010F, kAscii, 0xFFFFFFFF, Le32(16)},
+                  {0x010F, kUndefined, 0xFFFFFFFF, Le32(16)},
                   "00000010"},
-        // An offset at or beyond the end of the file gives NUL bytes.
-        FetchCase{"OffsetPastEnd",
-                  {0x010F, kAscii, 6, Le32(1000)},
-                  std::string(6, '\0')},
+        // A value that does not lie wholly inside the data is no value.
+        FetchCase{"OffsetPastEnd", {0x010F, kAscii, 6, Le32(1000)}, ""},
         FetchCase{
-            "RationalPastEnd", {0x011A, kRational, 1, Le32(0x7FFFFFF0)}, "0"},
-        FetchCase{"ValuePartlyPastEnd",
-                  {0x010F, kAscii, 8, "", "ABC"},
-                  "ABC\0\0\0\0\0"s}),
+            "RationalPastEnd", {0x011A, kRational, 1, Le32(0x7FFFFFF0)}, ""},
+        FetchCase{"ValuePartlyPastEnd", {0x010F, kAscii, 8, "", "ABC"}, ""},
+        FetchCase{"OffsetNearFourGigabytes",
+                  {0x010F, kAscii, 8, Le32(0xFFFFFF00)},
+                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(FetchExifValueTest, OffsetBeforeStartOfFileIsFileError) {
-  EntryDecoder decoder({0x010F, kAscii, 8, Le32(0xFFFFFF00)});
-  EXPECT_THROW(decoder.Fetch(), FileError);
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
-}
-
-TEST(FetchExifValueTest, FetchedDigitsThatAreNotHexadecimalAreConversionError) {
-  EntryDecoder raw({0x0100, kByte, 5, "", "\x01\x02\x03\x04\x05"});
-  EXPECT_THROW(raw.Fetch(), ConversionError);
-  EXPECT_EQ(raw.file_position(), kReaderPosition);
-  EntryDecoder nul_bytes({0x0100, kSLong, 2, "", std::string(8, '\0')});
-  EXPECT_THROW(nul_bytes.Fetch(), ConversionError);
-}
 
 TEST(FetchExifValueTest, RationalUsesGivenDecimalSeparator) {
   EntryDecoder decoder({0x011A, kRational, 1, "", LeRational(300, 7)}, ',');
@@ -274,7 +280,6 @@ TEST_P(TagTableTest, GivesCaptionAndValueText) {
   EntryDecoder decoder(GetParam().entry);
   EXPECT_EQ(decoder.Decode(), GetParam().caption);
   EXPECT_EQ(decoder.value_text(), GetParam().text);
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
 }
 
 Entry Short(uint16_t tag, uint16_t code, bool intel = true) {
@@ -395,10 +400,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TagCase{"MakeSonyInline", Ascii(0x010F, "SONY"),
                 "Camera Make:", "SONY"},
-        TagCase{"MakeSonyMotorolaStaysHex",
+        TagCase{"MakeSonyMotorola",
                 {0x010F, kAscii, 4, "SONY", "", false},
                 "Camera Make:",
-                "534F4E59"},
+                "SONY"},
+        TagCase{"MakeSonyUndefinedInline",
+                {0x010F, kUndefined, 4, "SONY"},
+                "Camera Make:",
+                "SONY"},
+        TagCase{"MakeShortInline", Ascii(0x010F, "HTC\0"s),
+                "Camera Make:", "HTC"},
+        TagCase{"SoftwareShortInlineMotorola",
+                {0x0131, kAscii, 4, "8.0\0"s, "", false},
+                "Software used:",
+                "8.0"},
+        // Vendor tags and the Windows title: the bytes as they are.
+        TagCase{"WindowsTitleBytes",
+                {0x9C9B, kByte, 8, "", "T\0i\0t\0\0\0"s},
+                "Unallocated TAG ...........  $9C9B:",
+                "T\0i\0t\0\0\0"s},
         TagCase{"MakeWithNul", Ascii(0x010F, "SONY\0"s),
                 "Camera Make:", "SONY\0"s},
         TagCase{"Title", Ascii(0x010E, "Harbour\0"s),
@@ -467,6 +487,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "Exposure compensation:", "-0.7"},
         TagCase{"ExposureBiasZero", SRational(0x9204, 0, 1),
                 "Exposure compensation:", "0.0"},
+        TagCase{"ExposureBiasNegativeDenominator",
+                SRational(0x9204, 2147483647, -2147483647 - 1),
+                "Exposure compensation:", "-1.0"},
+        TagCase{"ShutterSpeedBothNegative", SRational(0x9201, -11265, -1000),
+                "Shutter speed value (Tv):", "11.27"},
+        TagCase{"BrightnessZeroDenominator", SRational(0x9203, 5, 0),
+                "Brightness (Bv):", "Not specified"},
         TagCase{"MaxAperture", Rational(0x9205, 297, 100),
                 "Lens maximum aperture:", "2.97"},
         TagCase{"MaxApertureBelowOne", Rational(0x9205, 1, 2),
@@ -524,6 +551,24 @@ INSTANTIATE_TEST_SUITE_P(
                 {0x9292, kAscii, 3, "52\0"s, "", false},
                 "Sub Sec Time (digitised):",
                 "52"},
+        // More than four characters stand at an offset, listed as they are.
+        TagCase{"SubSecLongIntel", Ascii(0x9291, "935476\0"s),
+                "Sub Sec Time (original):", "935476\0"s},
+        TagCase{"SubSecLongMotorola",
+                {0x9291, kAscii, 7, "", "935476\0"s, false},
+                "Sub Sec Time (original):",
+                "935476\0"s},
+        TagCase{"SubSecUndefinedInline", Undefined(0x9291, "52\0"s),
+                "Sub Sec Time (original):", "52"},
+        // The version written as ASCII with its NUL, at an offset.
+        TagCase{"ExifVersionAscii", Ascii(0x9000, "0230\0"s),
+                "Exif version:", "0230"},
+        TagCase{"FlashpixVersionAsciiMotorola",
+                {0xA000, kAscii, 5, "", "0100\0"s, false},
+                "Supported Flashpix version:",
+                "0100"},
+        TagCase{"ExifVersionAsciiInline", Ascii(0x9000, "0220"),
+                "Exif version:", "0220"},
         TagCase{"FileSourceIntel", Undefined(0xA300, "\x03"s),
                 "File source:", "Digital camera"},
         TagCase{"FileSourceMotorola", Undefined(0xA300, "\x03"s, false),
@@ -550,13 +595,16 @@ TEST(TagTableRowsTest, KnowsNinetyOneTagsEachWithItsOwnCaption) {
   }
 }
 
-TEST(DecodeTagTest, TypeZeroLeavesEverythingAsItWas) {
-  EntryDecoder decoder({0x0110, 0, 8, "", "Camera\0\0"s});
-  decoder.position().camera = "Earlier";
-  EXPECT_EQ(decoder.Decode(), "");
-  EXPECT_EQ(decoder.value_text(), "earlier text");
-  EXPECT_EQ(decoder.position().camera, "Earlier");
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
+TEST(DecodeTagTest, TypeZeroIsListedGenericallyAndSetsNothing) {
+  for (uint16_t tag : {0x0110, 0x0300}) {
+    EntryDecoder decoder({tag, 0, 8, "", "Camera\0\0"s});
+    decoder.position().camera = "Earlier";
+    EXPECT_EQ(decoder.Decode(), tag == 0x0110
+                                    ? "Camera Model:"
+                                    : "Unallocated TAG ...........  $0300:");
+    EXPECT_EQ(decoder.value_text(), "Not specified");
+    EXPECT_EQ(decoder.position().camera, "Earlier");
+  }
 }
 
 TEST(DecodeTagTest, PatternsUseTheGivenDecimalSeparator) {
@@ -626,51 +674,70 @@ TEST(DecodeTagTest, PositionTextsStayWhenTheTagsAreMissing) {
 }
 
 // ---------------------------------------------------------------------------
-// Conversion errors leave DecodeTag at once with the fetched text in place.
+// A value of a form its rule was not written for is listed as fetched under
+// the row's caption; it never ends the read.
 
-struct ErrorCase {
+struct GenericCase {
   const char* name;
   Entry entry;
-  std::string text_left;  // the value text at the moment of the error
+  std::string text;  // the value as fetched
 };
 
-class DecodeTagErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+class DecodeTagGenericTest : public ::testing::TestWithParam<GenericCase> {};
 
-TEST_P(DecodeTagErrorTest, ThrowsConversionErrorWithFetchedTextLeft) {
+TEST_P(DecodeTagGenericTest, ListsTheValueAsFetched) {
   EntryDecoder decoder(GetParam().entry);
-  EXPECT_THROW(decoder.Decode(), ConversionError);
-  EXPECT_EQ(decoder.value_text(), GetParam().text_left);
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
+  std::string caption;
+  ASSERT_NO_THROW(caption = decoder.Decode());
+  const TagRow* row = FindTagRow(GetParam().entry.tag);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(caption, std::string(row->caption) + ":");
+  EXPECT_EQ(decoder.value_text(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Prescribed, DecodeTagErrorTest,
+    Forms, DecodeTagGenericTest,
     ::testing::Values(
-        ErrorCase{
+        GenericCase{
             "FloatReadAsNumber", {0x0100, kFloat, 1, "abcd"}, "Not specified"},
-        ErrorCase{"FetchedShortsReadAsHex",
-                  {0x0100, kShort, 3, "", "\xA0\x0F\x01\0\x02\0"s},
-                  "\x02\0"s},
-        ErrorCase{"NegativeDenominatorWithPattern", SRational(0x9204, 2, -3),
-                  "Not specified"},
-        ErrorCase{"LensSerialBeyondF", Ascii(0xA435, "12G4\0"s), "12G4\0"s},
-        ErrorCase{"AsciiReadAsNumber", Ascii(0x829D, "f/2.8\0"s), "f/2.8\0"s},
-        ErrorCase{"SubSecHexDigit", Ascii(0x9291, "5:\0"s), "00003A35"},
-        ErrorCase{"SubSecBeyondEnd", Ascii(0x9291, "12345\0"s), "12345\0"s},
-        ErrorCase{"VersionOfNothing", {0x9000, kShort, 200, Le32(16)}, ""},
-        ErrorCase{"FileSourceNotHex", Ascii(0xA300, "XYZ\0\0"s), "XYZ\0\0"s},
-        ErrorCase{"SceneTypeShortText", {0xA301, kShort, 200, Le32(16)}, ""},
-        ErrorCase{"FlashOfNulBytes",
-                  {0x9209, kSLong, 2, "", std::string(8, '\0')},
-                  "earlier text"},
-        ErrorCase{"OffsetSchemaHexDigits", Short(0xEA1D, 0xAB), "00AB"}),
+        GenericCase{"FetchedShortsReadAsHex",
+                    {0x0100, kShort, 3, "", "\xA0\x0F\x01\0\x02\0"s},
+                    "\x02\0"s},
+        GenericCase{"LensSerialBeyondF", Ascii(0xA435, "12G4\0"s), "12G4\0"s},
+        GenericCase{"AsciiReadAsNumber", Ascii(0x829D, "f/2.8\0"s), "f/2.8\0"s},
+        GenericCase{"VersionOfNothing", {0x9000, kShort, 200, Le32(16)}, ""},
+        GenericCase{"FileSourceNotHex", Ascii(0xA300, "XYZ\0\0"s), "XYZ\0\0"s},
+        GenericCase{"SceneTypeShortText", {0xA301, kShort, 200, Le32(16)}, ""},
+        GenericCase{"FlashOfNulBytes",
+                    {0x9209, kSLong, 2, "", std::string(8, '\0')},
+                    std::string(8, '\0')},
+        GenericCase{"OffsetSchemaHexDigits", Short(0xEA1D, 0xAB), "00AB"},
+        GenericCase{
+            "WidthOutsideTheData", {0x0100, kShort, 3, Le32(0x80000000)}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DecodeTagFileErrorTest, OffsetBeforeStartOfFileIsFileError) {
-  EntryDecoder decoder({0x0110, kAscii, 8, Le32(0x80000000)});
-  EXPECT_THROW(decoder.Decode(), FileError);
-  EXPECT_EQ(decoder.value_text(), "earlier text");
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
+TEST(DecodeTagTest, TimeComesOnlyFromADateTimeOfItsShape) {
+  struct Case {
+    std::string value;
+    const char* time;
+  };
+  for (const Case& c :
+       {Case{"2009:07:14 16:32:08\0"s, "16:32"},
+        Case{"2009:07:14 16:32\0"s, "16:32"},
+        Case{"    :  :     :  :  \0"s, ""}, Case{"2009:07:14\0"s, ""},
+        Case{"2009-07-14 16:32:08\0"s, ""}}) {
+    EntryDecoder decoder(Ascii(0x9003, c.value));
+    decoder.position().time = "Earlier";
+    decoder.Decode();
+    EXPECT_EQ(decoder.position().time, c.time) << c.value;
+  }
+}
+
+TEST(DecodeTagTest, CameraModelHeldInlineIsItsCharacters) {
+  EntryDecoder decoder(Ascii(0x0110, "QSS\0"s));
+  EXPECT_EQ(decoder.Decode(), "Camera Model:");
+  EXPECT_EQ(decoder.value_text(), "QSS");
+  EXPECT_EQ(decoder.position().camera, "QSS");
 }
 
 }  // namespace
