@@ -76,11 +76,7 @@ std::optional<ExifSegment> FindExifSegment(ByteSource& source,
 uint32_t ReadNumber(const ReaderState& state, int64_t position, size_t n) {
   uint8_t b[4];
   state.source->ReadAt(position, b, n);
-  uint32_t value = 0;
-  for (size_t i = 0; i < n; ++i) {
-    value = (value << 8) | b[state.intel_order ? n - 1 - i : i];
-  }
-  return value;
+  return OrderedNumber(b, n, state.intel_order);
 }
 
 // A directory: a 2-byte entry count, then 12 bytes per entry.

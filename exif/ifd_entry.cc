@@ -11,18 +11,18 @@ namespace {
 // The longest value the reader fetches; a longer one is not read at all.
 constexpr int64_t kValueBufferBytes = 255;
 
-uint32_t Number(const uint8_t* b, size_t n, bool intel) {
+}  // namespace
+
+uint32_t OrderedNumber(const uint8_t* bytes, size_t n, bool intel) {
   uint32_t value = 0;
   for (size_t i = 0; i < n; ++i) {
-    value = (value << 8) | b[intel ? n - 1 - i : i];
+    value = (value << 8) | bytes[intel ? n - 1 - i : i];
   }
   return value;
 }
 
-}  // namespace
-
 uint32_t IfdEntry::FieldNumber() const {
-  return Number(field.data(), 4, intel);
+  return OrderedNumber(field.data(), 4, intel);
 }
 
 IfdEntry ReadEntryAt(const ReaderState& state, int64_t position) {
@@ -30,9 +30,9 @@ IfdEntry ReadEntryAt(const ReaderState& state, int64_t position) {
   state.source->ReadAt(position, b, sizeof b);
   IfdEntry e;
   e.intel = state.intel_order;
-  e.tag = static_cast<uint16_t>(Number(b, 2, e.intel));
-  e.type = static_cast<uint16_t>(Number(b + 2, 2, e.intel));
-  e.count = Number(b + 4, 4, e.intel);
+  e.tag = static_cast<uint16_t>(OrderedNumber(b, 2, e.intel));
+  e.type = static_cast<uint16_t>(OrderedNumber(b + 2, 2, e.intel));
+  e.count = OrderedNumber(b + 4, 4, e.intel);
   std::copy(b + 8, b + 12, e.field.begin());
   int64_t count = std::min<int64_t>(e.signed_count(), kValueBufferBytes);
   e.length = TypeSize(e.type) * count;
@@ -74,8 +74,8 @@ std::optional<Rational> RationalAt(const ReaderState& state,
   }
   uint8_t b[8];
   state.source->ReadAt(entry.value_position + 8 * index, b, sizeof b);
-  return Rational{static_cast<int32_t>(Number(b, 4, entry.intel)),
-                  static_cast<int32_t>(Number(b + 4, 4, entry.intel))};
+  return Rational{static_cast<int32_t>(OrderedNumber(b, 4, entry.intel)),
+                  static_cast<int32_t>(OrderedNumber(b + 4, 4, entry.intel))};
 }
 
 }  // namespace rideridu

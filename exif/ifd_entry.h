@@ -59,6 +59,9 @@ struct IfdEntry {
   }
 };
 
+// n bytes (at most 4) in file order read as one number in the byte order.
+uint32_t OrderedNumber(const uint8_t* bytes, size_t n, bool intel);
+
 // Reads the entry at file position `position`, which the caller has checked to
 // lie inside the data.
 IfdEntry ReadEntryAt(const ReaderState& state, int64_t position);

@@ -129,6 +129,20 @@ TEST(ExifSegmentTest, NoticeWhenThereIsNone) {
   }
 }
 
+TEST(ExifSegmentTest, SaysWhenTheFileIsNoJpegAtAll) {
+  struct Case {
+    std::string bytes;
+    bool not_jpeg;
+  };
+  for (const Case& c :
+       {Case{"", true}, Case{"\xFF", true}, Case{"GIF89a....", true},
+        Case{"\xFF\xD8\xFF\xD9", false}, Case{BuildJpeg(Photo{}), false}}) {
+    ReadOutcome r = ReadBytes(c.bytes);
+    EXPECT_EQ(r.listing.not_jpeg, c.not_jpeg) << c.bytes;
+    EXPECT_EQ(r.error, "");
+  }
+}
+
 TEST(Ifd0OffsetTest, ReadWhereverItLiesInsideTheSegment) {
   Photo photo = testing::GeotaggedPhoto(1, 2, std::nullopt);
   photo.ifd0_offset = 29448;  // as a Nikon camera writes it
