@@ -67,6 +67,18 @@ bool HasDateTimeShape(std::string_view text) {
   return true;
 }
 
+// The code that the code rules read: a SHORT or LONG held inline gives its
+// first value as a number (a LONG its low 16 bits, the part listed); any other
+// form is read from its digits, and may not read at all.
+int32_t CodeOf(const IfdEntry& e, const std::string& digits) {
+  if (!e.at_offset() && e.signed_count() >= 1) {
+    if (e.type == kTypeShort) return OrderedNumber(e.field.data(), 2, e.intel);
+    if (e.type == kTypeLong)
+      return static_cast<int32_t>(e.FieldNumber() & 0xFFFF);
+  }
+  return HexToInt(digits);
+}
+
 // The value text that the tag's row makes of the entry. `fetched` is the value
 // as fetched; `digits` the text that the rules defined on the field's
 // hexadecimal digits read (for an inline ASCII value the digits, for any
@@ -81,12 +93,12 @@ std::string ApplyRow(const TagRow& row, const ReaderState& state,
     case TagRule::kCreationDateTime:
       return fetched;
     case TagRule::kDecimal:
-      return std::to_string(HexToInt(digits));
+      return std::to_string(CodeOf(e, digits));
     case TagRule::kCodes:
-      return CodeListText(row, fetched, HexToInt(digits));
+      return CodeListText(row, fetched, CodeOf(e, digits));
     case TagRule::kCodesNoneOnError:
       try {
-        return CodeListText(row, fetched, HexToInt(digits));
+        return CodeListText(row, fetched, CodeOf(e, digits));
       } catch (const ConversionError&) {
         return row.other;
       }
@@ -106,7 +118,7 @@ std::string ApplyRow(const TagRow& row, const ReaderState& state,
     case TagRule::kComponentConfiguration:
       return ComponentConfigurationText(digits);
     case TagRule::kFlash:
-      return FlashText(digits);
+      return FlashText(CodeOf(e, digits));
     case TagRule::kSubSecond:
       // Digits written as text ("935476") are listed as they are.
       if (e.type == kTypeAscii) return fetched;
@@ -127,7 +139,7 @@ std::string ApplyRow(const TagRow& row, const ReaderState& state,
       return fetched == "1" || fetched == "0" ? "Zoom not used"
                                               : fetched + " \xD7";
     case TagRule::kFocalLength35mm: {
-      int32_t code = HexToInt(digits);
+      int32_t code = CodeOf(e, digits);
       return code == 0 ? "n/a" : std::to_string(code) + " mm";
     }
     case TagRule::kUpperCase:
