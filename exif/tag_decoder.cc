@@ -175,8 +175,8 @@ std::string FetchExifValue(const ReaderState& state, const IfdEntry& e) {
       std::string text = fetched ? ValueBytes(state, e) : InlineCharacters(e);
       return text.starts_with("    ") ? "Not specified" : text;
     }
-    case kTypeShort:  // the first value of the field, in Intel order the low
-                      // half
+    case kTypeShort:
+      // The first value: in Intel order the low half of the field's number.
       return std::string(
           CharsAt(fetched ? ValueBytes(state, e) : FieldHexText(e),
                   e.intel ? 5 : 1, 4));
