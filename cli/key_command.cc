@@ -88,7 +88,7 @@ std::string ReadKeyLine(bool google) {
   while (line.size() <= kMaxKeyBytes) {
     const ssize_t got = ::read(STDIN_FILENO, &c, 1);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw FileError("Cannot read standard input");
+    if (got < 0) throw KeyError("Cannot read the key from standard input");
     if (got == 0 || c == '\n') break;
     line += c;
   }

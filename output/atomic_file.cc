@@ -78,10 +78,16 @@ AtomicFile::AtomicFile(std::filesystem::path target, FileMode mode)
     const std::string name =
         "." + target_.filename().string() + "." + RandomSuffix() + ".tmp";
     temp_ = folder / name;
+    // Remembered before it exists, so that no signal finds it unknown.
+    cleanup_slot_ = RememberTempFile(folder, name);
     fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                 create_mode);
-    if (fd < 0 && errno != EEXIST) ThrowFolderError(errno);
-    if (fd >= 0) cleanup_slot_ = RememberTempFile(folder, name);
+    if (fd < 0) {
+      const int error = errno;
+      ForgetTempFile(cleanup_slot_);
+      cleanup_slot_ = -1;
+      if (error != EEXIST) ThrowFolderError(error);
+    }
   }
   if (fd < 0) ThrowFileError(EEXIST);
   if (mode == FileMode::kOwnerOnly) {

@@ -21,6 +21,9 @@ ProcessRun RunProcess(const std::vector<std::string>& argv,
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
+    // As from a terminal, whatever the test runner ignores.
+    for (int signal_number : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGPIPE})
+      ::signal(signal_number, SIG_DFL);
     ::dup2(in[0], 0);
     if (options.stdout_file.empty()) {
       ::dup2(out[1], 1);
