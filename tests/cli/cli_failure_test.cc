@@ -2,6 +2,7 @@
 // position, signals, FIFOs, bad key files, a full stdout, hostile texts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -219,6 +220,35 @@ TEST_F(CliFailureTest, AnInterruptedRunLeavesNoTemporaryFile) {
     EXPECT_THAT(TempFiles(photos()), ::testing::IsEmpty());
     EXPECT_EQ(ReadFile(photos() / "Data.gpx"), "earlier gpx");
   }
+}
+
+// A disk that fills up while the file is written: the earlier file stays, the
+// error names the file, and no temporary file remains.
+TEST_F(CliFailureTest, AFullDiskKeepsTheEarlierFile) {
+  const fs::path disk = folder_.path() / "disk";
+  fs::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here: " << strerror(errno);
+  struct Unmount {
+    fs::path path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  for (int i = 0; i < 5; ++i)
+    WriteFile(disk / ("p" + std::to_string(i) + ".jpg"), Photo(i));
+  WriteFile(disk / "Data.gpx", "earlier gpx");
+  // The rest of the disk is taken.
+  {
+    std::ofstream filler(disk / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  const ProcessRun run = RunProcess(Cli({"gpx", disk.string()}));
+  EXPECT_EQ(run.exit_code, 1) << Describe(run);
+  EXPECT_THAT(run.err,
+              HasSubstr("Disk write error: " + (disk / "Data.gpx").string()));
+  EXPECT_EQ(ReadFile(disk / "Data.gpx"), "earlier gpx");
+  EXPECT_THAT(TempFiles(disk), ::testing::IsEmpty());
 }
 
 TEST_F(CliFailureTest, AFifoOrSocketNamedLikeAPhotoFailsAtOnce) {
