@@ -11,7 +11,8 @@
 #                    the three targets the benchmark runs are brought up to date)
 #   --no-cold        warm cache only
 #   --no-exiftool    leave exiftool out (about 15 ms a photo, the slowest part)
-# Environment: RUNS (warm runs a command, default 5), COLD_RUNS (default 5),
+# Environment: RUNS (runs of the floor and the CLI, default 5), COLD_RUNS
+#   (the same with cold caches, default 5), EXIV2_RUNS (default 3, warm and cold),
 #   EXIFTOOL_PHOTOS (exiftool runs once over the first this many photos,
 #   default 2000 or N if smaller, to keep the run within about ten minutes;
 #   its ratios are per photo),
@@ -32,12 +33,13 @@ while [ $# -gt 0 ]; do
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --no-cold) cold=0; shift ;;
     --no-exiftool) exiftool=0; shift ;;
-    -h | --help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,/^set -e/{/^#/p}' "$0"; exit 0 ;;
     *) n=$1; shift ;;
   esac
 done
 runs=${RUNS:-5}
 cold_runs=${COLD_RUNS:-5}
+exiv2_runs=${EXIV2_RUNS:-3}
 exiftool_n=${EXIFTOOL_PHOTOS:-2000}
 [ "$exiftool_n" -le "$n" ] || exiftool_n=$n
 scratch=${BENCH_SCRATCH:-/work/bench-scratch}
@@ -91,7 +93,7 @@ if [ "$exiftool" = 1 ] && [ "$exiftool_n" -lt "$n" ]; then
   if [ "$(count "$sub")" -ne "$exiftool_n" ]; then
     rm -rf "$sub"
     mkdir -p "$sub"
-    (cd "$corpus" && ls | grep '^R' | head -n "$exiftool_n" | xargs cp -l -t "$sub")
+    (cd "$corpus" && printf '%s\0' R* | head -z -n "$exiftool_n" | xargs -0 cp -l -t "$sub")
   fi
 fi
 sync
@@ -106,18 +108,21 @@ log "- machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo |
   "$(uname -r), $(df --output=source "$corpus" | tail -1)"
 log "- started $(date -u '+%Y-%m-%d %H:%M UTC'), load average $(load)"
 
-# One hyperfine run of the four commands; $1 names the cache state, the rest
-# goes to hyperfine (runs, warm-up or --prepare).
+# The four commands in one cache state: $1 names it, $2 is the runs of the
+# floor and the CLI, $3 those of exiv2 (20 s a run at 10,000 photos), $4 the
+# warm-up runs; the global `prepare` runs before each (dropping the caches).
 measure() {
-  local state=$1
-  shift
+  local state=$1 runs=$2 exiv2_runs=$3 warmup=$4
   log ""
   log "## $state cache (load average before: $(load))"
-  hyperfine --style basic --export-json "$results/$state.json" "$@" \
+  hyperfine --style basic --export-json "$results/$state-fast.json" \
+    --warmup "$warmup" --runs "$runs" "${prepare[@]}" \
     -n floor "$floor '$corpus'" \
-    -n rideridu-cli "$cli gpx '$corpus'" \
+    -n rideridu-cli "$cli gpx '$corpus'" > "$results/$state.log"
+  hyperfine --style basic --export-json "$results/$state-exiv2.json" \
+    --warmup "$warmup" --runs "$exiv2_runs" "${prepare[@]}" \
     -n exiv2 "exiv2 -q -g Exif.GPSInfo.GPSLatitude -g Exif.GPSInfo.GPSLongitude -g Exif.GPSInfo.GPSAltitude -Pkv '$corpus'/R* > /dev/null || true" \
-    > "$results/$state.log"
+    >> "$results/$state.log"
   if [ "$exiftool" = 1 ]; then
     # One run over its share of the photos: it takes minutes.
     hyperfine --style basic --export-json "$results/$state-exiftool.json" \
@@ -128,30 +133,31 @@ measure() {
   log "(load average after: $(load))"
   log ""
   # Ratios are of the medians a photo, as exiftool reads fewer photos.
+  local files=("$results/$state-fast.json" "$results/$state-exiv2.json")
+  [ "$exiftool" = 0 ] || files+=("$results/$state-exiftool.json")
   jq -rs --argjson n "$n" --argjson ne "$exiftool_n" '
     [.[].results[] | .photos = (if .command == "exiftool" then $ne else $n end)
                    | .per_photo = .median / .photos] as $r
     | ($r | map({(.command): .per_photo}) | add) as $p
     | "| command | photos | runs | median s | ms a photo | user s | system s | / floor | exiv2 / this |",
       "|---|---|---|---|---|---|---|---|---|",
-      ($r[] | "| \(.command) | \(.photos) | \(.times | length) | \(.median * 1000 | round / 1000) | \(.per_photo * 1e6 | round / 1000) | \(.user * 100 | round / 100) | \(.system * 100 | round / 100) | \(.per_photo / $p.floor * 100 | round / 100) | \(if $p.exiv2 then ($p.exiv2 / .per_photo * 10 | round / 10) else "" end) |")
-  ' "$results/$state.json" $([ "$exiftool" = 1 ] && echo "$results/$state-exiftool.json") \
-    | tee -a "$results/summary.md"
+      ($r[] | "| \(.command) | \(.photos) | \(.times | length) | \(.median * 1000 | round / 1000) | \(.per_photo * 1e6 | round / 1000) | \(.user * 100 | round / 100) | \(.system * 100 | round / 100) | \(.per_photo / $p.floor * 100 | round / 100) | \($p.exiv2 / .per_photo * 100 | round / 100) |")
+  ' "${files[@]}" | tee -a "$results/summary.md"
 }
 
 # The verdict against the targets: rideridu-cli within $2 of the floor and at
 # least 5x faster than exiv2.
 verdict() {
-  jq -r --arg state "$1" --argjson limit "$2" '
-    (.results | map({(.command): .median}) | add) as $m
+  jq -rs --arg state "$1" --argjson limit "$2" '
+    ([.[].results[] | {(.command): .median}] | add) as $m
     | ($m["rideridu-cli"] / $m.floor) as $f | ($m.exiv2 / $m["rideridu-cli"]) as $e
-    | "\($state): rideridu-cli / floor \($f * 100 | round / 100) (target <= \($limit): \(if $f <= $limit then "met" else "not met" end)); exiv2 / rideridu-cli \($e * 10 | round / 10) (target >= 5: \(if $e >= 5 then "met" else "not met" end))"
-  ' "$results/$1.json" | tee -a "$results/summary.md"
+    | "- \($state): rideridu-cli / floor \($f * 100 | round / 100) (target <= \($limit): \(if $f <= $limit then "met" else "not met" end)); exiv2 / rideridu-cli \($e * 10 | round / 10) (target >= 5: \(if $e >= 5 then "met" else "not met" end))"
+  ' "$results/$1-fast.json" "$results/$1-exiv2.json" | tee -a "$results/summary.md"
 }
 
 cat "$corpus"/R* >/dev/null  # every byte of every copy in the page cache
 prepare=()
-measure warm --warmup 1 --runs "$runs"
+measure warm "$runs" "$exiv2_runs" 1
 
 cold_ok=0
 if [ "$cold" = 1 ]; then
@@ -161,7 +167,7 @@ if [ "$cold" = 1 ]; then
     log ""
     log "Dropping the caches works here (page cache $((before / 1024)) MB -> $((after / 1024)) MB)."
     prepare=(--prepare "$drop")
-    measure cold --runs "$cold_runs" "${prepare[@]}"
+    measure cold "$cold_runs" "$exiv2_runs" 0
     cold_ok=1
   else
     log ""
