@@ -20,7 +20,8 @@
 #   build once and keep; by default the corpus is a temporary folder under
 #   BENCH_SCRATCH, removed at the end). Results (hyperfine JSON and the
 #   printed summary) stay in BENCH_SCRATCH/results-DATE.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "bench/real_photos.sh: failed at line $LINENO" >&2' ERR
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -93,7 +94,8 @@ if [ "$exiftool" = 1 ] && [ "$exiftool_n" -lt "$n" ]; then
   if [ "$(count "$sub")" -ne "$exiftool_n" ]; then
     rm -rf "$sub"
     mkdir -p "$sub"
-    (cd "$corpus" && printf '%s\0' R* | head -z -n "$exiftool_n" | xargs -0 cp -l -t "$sub")
+    first=("$corpus"/R*)
+    cp -l -t "$sub" "${first[@]:0:$exiftool_n}"
   fi
 fi
 sync
@@ -132,16 +134,20 @@ measure() {
   fi
   log "(load average after: $(load))"
   log ""
-  # Ratios are of the medians a photo, as exiftool reads fewer photos.
+  # Ratios are of the medians a photo, as exiftool reads fewer photos. The
+  # CPU column (user + system, means) varies less than wall time when other
+  # work shares the cores.
   local files=("$results/$state-fast.json" "$results/$state-exiv2.json")
   [ "$exiftool" = 0 ] || files+=("$results/$state-exiftool.json")
   jq -rs --argjson n "$n" --argjson ne "$exiftool_n" '
     [.[].results[] | .photos = (if .command == "exiftool" then $ne else $n end)
-                   | .per_photo = .median / .photos] as $r
+                   | .per_photo = .median / .photos
+                   | .cpu_per_photo = (.user + .system) / .photos] as $r
     | ($r | map({(.command): .per_photo}) | add) as $p
-    | "| command | photos | runs | median s | ms a photo | user s | system s | / floor | exiv2 / this |",
-      "|---|---|---|---|---|---|---|---|---|",
-      ($r[] | "| \(.command) | \(.photos) | \(.times | length) | \(.median * 1000 | round / 1000) | \(.per_photo * 1e6 | round / 1000) | \(.user * 100 | round / 100) | \(.system * 100 | round / 100) | \(.per_photo / $p.floor * 100 | round / 100) | \($p.exiv2 / .per_photo * 100 | round / 100) |")
+    | ($r | map({(.command): .cpu_per_photo}) | add) as $c
+    | "| command | photos | runs | median s | ms a photo | user s | system s | / floor | CPU / floor'"'"'s | exiv2 / this |",
+      "|---|---|---|---|---|---|---|---|---|---|",
+      ($r[] | "| \(.command) | \(.photos) | \(.times | length) | \(.median * 1000 | round / 1000) | \(.per_photo * 1e6 | round / 1000) | \(.user * 1000 | round / 1000) | \(.system * 1000 | round / 1000) | \(.per_photo / $p.floor * 100 | round / 100) | \(.cpu_per_photo / $c.floor * 10 | round / 10) | \($p.exiv2 / .per_photo * 100 | round / 100) |")
   ' "${files[@]}" | tee -a "$results/summary.md"
 }
 
