@@ -187,6 +187,33 @@ log ""
 verdict warm 1.5
 [ "$cold_ok" = 0 ] || verdict cold 1.3
 
+# Both cache states in the one table that bench/README.md keeps.
+readme_table() {
+  local state
+  echo "| cache | command      | median  | ms a photo | user / system | / floor (wall) | / floor (CPU) |"
+  echo "|-------|--------------|---------|------------|---------------|----------------|---------------|"
+  for state in "$@"; do
+    local files=("$results/$state-fast.json" "$results/$state-exiv2.json")
+    [ "$exiftool" = 0 ] || files+=("$results/$state-exiftool.json")
+    jq -rs --arg state "$state" --argjson n "$n" --argjson ne "$exiftool_n" '
+      def r(d): . * d | round / d;
+      def pad(w): tostring | . + " " * ([w - length, 0] | max);
+      [.[].results[] | .photos = (if .command == "exiftool" then $ne else $n end)] as $r
+      | ($r[] | select(.command == "floor")) as $f
+      | $r[]
+      | "| \($state | pad(5)) | \(.command | pad(12)) | \(.median | if . < 10 then r(1000) else r(10) end | "\(.) s" | pad(7)) | \(.median * 1000 / .photos | r(1000) | pad(10)) | \("\(.user | r(100)) / \(.system | r(100)) s" | pad(13)) | \(.median / .photos / ($f.median / $n) | r(100) | pad(14)) | \((.user + .system) / .photos / (($f.user + $f.system) / $n) | r(10) | pad(13)) |"
+    ' "${files[@]}"
+  done
+}
+log ""
+log "## For bench/README.md"
+log ""
+if [ "$cold_ok" = 1 ]; then
+  readme_table warm cold | tee -a "$results/summary.md"
+else
+  readme_table warm | tee -a "$results/summary.md"
+fi
+
 peak() {  # peak resident memory in kB of rideridu-cli gpx over a folder
   /usr/bin/time -f %M "$cli" gpx "$1" 2>&1 >/dev/null | tail -1
 }
