@@ -10,12 +10,13 @@
 #   --build DIR      build folder holding stage/ (default: build/ of this checkout;
 #                    the three targets the benchmark runs are brought up to date)
 #   --no-cold        warm cache only
-#   --no-exiftool    leave exiftool out (about 15 ms a photo, the slowest part)
+#   --no-exiftool    leave exiftool out (20 to 40 ms a photo here, the slowest)
 # Environment: RUNS (runs of the floor and the CLI, default 5), COLD_RUNS
 #   (the same with cold caches, default 5), EXIV2_RUNS (default 3, warm and cold),
 #   EXIFTOOL_PHOTOS (exiftool runs once over the first this many photos,
 #   default 2000 or N if smaller, to keep the run within about ten minutes;
 #   its ratios are per photo),
+#   BENCH_PHOTOS (the photos to copy, default ../shared/photos of the checkout),
 #   BENCH_SCRATCH (default /work/bench-scratch), BENCH_CORPUS (a folder to
 #   build once and keep; by default the corpus is a temporary folder under
 #   BENCH_SCRATCH, removed at the end). Results (hyperfine JSON and the
@@ -34,7 +35,7 @@ while [ $# -gt 0 ]; do
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --no-cold) cold=0; shift ;;
     --no-exiftool) exiftool=0; shift ;;
-    -h | --help) sed -n '2,/^set -e/{/^#/p}' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,/^set /{/^#/p}' "$0"; exit 0 ;;
     *) n=$1; shift ;;
   esac
 done
@@ -44,7 +45,7 @@ exiv2_runs=${EXIV2_RUNS:-3}
 exiftool_n=${EXIFTOOL_PHOTOS:-2000}
 [ "$exiftool_n" -le "$n" ] || exiftool_n=$n
 scratch=${BENCH_SCRATCH:-/work/bench-scratch}
-photos=$root/../shared/photos
+photos=${BENCH_PHOTOS:-$root/../shared/photos}
 [ -d "$photos" ] || photos=/work/shared/photos
 stage=$build/stage
 cli=$stage/rideridu-cli
