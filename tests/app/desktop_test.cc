@@ -2,6 +2,7 @@
 // error boxes that name the file, the key panels' keys and follow-up, the
 // About window, keyboard focus in the radio groups, the help, and a second
 // start bringing the first window to the front.
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -86,11 +87,11 @@ class DesktopTest : public QObject {
     // A map into a folder that went away after it was listed.
     const QString photos = fixture.photo_folder();
     QVERIFY(QDir(photos).removeRecursively());
-    window.GcreateClick();
+    QTest::mouseClick(fixture.Find<QPushButton>("Gcreate"), Qt::LeftButton);
     QVERIFY2(LastBoxText(fixture).endsWith(": " + photos +
                                            "/GoogleSatelliteMap.htm"),
              qPrintable(LastBoxText(fixture)));
-    window.GPXClick();
+    fixture.Find<QAction>("SaveGPXData1")->trigger();
     QVERIFY(LastBoxText(fixture).endsWith(": " + photos + "/Data.gpx"));
 
     // A key that cannot be saved, and settings that cannot be written.
@@ -98,7 +99,7 @@ class DesktopTest : public QObject {
     QVERIFY(QDir(fixture.user_folder()).mkdir("zoravi.ini"));
     window.BingMap1Click();
     fixture.Find<QLineEdit>("EditB")->setText("B");
-    window.BbuttonClick();
+    QTest::mouseClick(fixture.Find<QPushButton>("Bbutton"), Qt::LeftButton);
     QVERIFY2(LastBoxText(fixture).endsWith(": " + fixture.user_folder() +
                                            "/bingKey.txt"),
              qPrintable(LastBoxText(fixture)));

@@ -31,7 +31,7 @@ class ManualTest : public QObject {
     QVERIFY2(QFile::exists(help + "/index.html"),
              qPrintable(help + "/index.html is missing"));
     static const QRegularExpression kReference(
-        R"re(\b(href|src)\s*=\s*"([^"]*)")re");
+        "\\b(href|src)\\s*=\\s*\"([^\"]*)\"");
     int checked = 0;
     QDirIterator pages(help, {"*.html"}, QDir::Files,
                        QDirIterator::Subdirectories);
