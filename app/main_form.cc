@@ -126,6 +126,18 @@ void TMainForm::SetUpLook() {
   ui_->EditB->setEchoMode(QLineEdit::PasswordEchoOnEdit);
   ui_->GooglePanel->hide();
   ui_->BingPanel->hide();
+  // The list is the Tab stop, not the box around it, which would show no
+  // focus; moving through the list with the keys scrolls the box along.
+  ui_->ScrollBox2->setFocusPolicy(Qt::NoFocus);
+  connect(ui_->ExifList, &QListWidget::currentRowChanged, this,
+          [this](int row) {
+            QListWidget* list = ui_->ExifList;
+            if (row < 0) return;
+            const QRect line = list->visualItemRect(list->item(row));
+            ui_->ScrollBox2->ensureVisible(list->x() + line.center().x(),
+                                           list->y() + line.center().y(), 0,
+                                           line.height());
+          });
 
   // A fixed single border with system menu and minimise, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

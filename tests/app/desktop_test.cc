@@ -234,6 +234,39 @@ class DesktopTest : public QObject {
     QCOMPARE(rb9->focusPolicy() & Qt::TabFocus, 0);
   }
 
+  // Every control that Tab reaches looks different with the focus.
+  void everyControlShowsItsFocus() {
+    WindowFixture fixture;
+    fixture.WritePhoto("a.jpg", rideridu::testing::NoGpsJpeg());
+    rideridu::TMainForm& window = fixture.Open();
+    window.browser().OpenFolder(fixture.photo_folder());
+    fixture.ClickFile("a.jpg");
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget* parking = fixture.Find<QWidget>("GPX");
+    // As after a Tab: styles draw focus marks once the keyboard was used.
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    int checked = 0;
+    QStringList unmarked;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+      if (!control->isVisible() || !control->isEnabled() ||
+          !(control->focusPolicy() & Qt::TabFocus) || control == parking ||
+          control->focusProxy() != nullptr) {
+        continue;
+      }
+      parking->setFocus();
+      const QImage without = control->grab().toImage();
+      control->setFocus(Qt::TabFocusReason);
+      QCoreApplication::processEvents();
+      const QImage with = control->grab().toImage();
+      if (with == without) unmarked << control->objectName();
+      ++checked;
+    }
+    QVERIFY2(unmarked.isEmpty(),
+             qPrintable("no focus shown by " + unmarked.join(", ")));
+    QVERIFY(checked >= 10);
+  }
+
   void helpOpensTheManualBesideTheProgramOrNamesIt() {
     WindowFixture fixture;
     rideridu::TMainForm& window = fixture.Open();
