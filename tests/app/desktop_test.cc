@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocalServer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QThread>
 #include <filesystem>
@@ -265,6 +268,24 @@ class DesktopTest : public QObject {
     QVERIFY2(unmarked.isEmpty(),
              qPrintable("no focus shown by " + unmarked.join(", ")));
     QVERIFY(checked >= 10);
+  }
+
+  void movingThroughALongListingScrollsItIntoView() {
+    WindowFixture fixture;
+    fixture.Open();
+    auto* list = fixture.Find<QListWidget>("ExifList");
+    auto* box = fixture.Find<QScrollArea>("ScrollBox2");
+    for (int i = 0; i < 60; ++i) list->addItem(QString("Line %1").arg(i));
+    // As a read of a long listing leaves the list: as tall as its lines.
+    list->resize(list->width(), 60 * 19 + 4);
+    box->widget()->resize(box->widget()->width(), 60 * 19 + 8);
+    QCOMPARE(box->verticalScrollBar()->value(), 0);
+    list->setCurrentRow(59);
+    const QRect line = list->visualItemRect(list->item(59));
+    const int top = list->mapTo(box->widget(), line.topLeft()).y();
+    QVERIFY(top >= box->verticalScrollBar()->value());
+    QVERIFY(top + line.height() <=
+            box->verticalScrollBar()->value() + box->viewport()->height());
   }
 
   void helpOpensTheManualBesideTheProgramOrNamesIt() {
