@@ -100,9 +100,10 @@ std::string ReadKeyLine(bool google) {
 
 int RunKey(const KeyOptions& options) {
   const bool google = options.provider == "google";
-  const fs::path program_folder = ProgramFolder(options.program_folder);
+  const std::optional<fs::path> key_folder = KeyFolder(options.program_folder);
+  if (!key_folder) return kExitFailed;
   const fs::path key_file =
-      google ? GoogleKeyFile(program_folder) : BingKeyFile(program_folder);
+      google ? GoogleKeyFile(*key_folder) : BingKeyFile(*key_folder);
   try {
     const std::string key =
         options.key_given ? options.key : ReadKeyLine(google);
@@ -126,7 +127,9 @@ int RunKey(const KeyOptions& options) {
 void AddKeyCommand(CLI::App& app) {
   auto options = std::make_shared<KeyOptions>();
   CLI::App* key = app.add_subcommand(
-      "key", "Store the Google or Bing Maps key in the program folder");
+      "key",
+      "Store the Google or Bing Maps key in ~/.config/rideridu "
+      "($XDG_CONFIG_HOME/rideridu)");
   key->add_option("PROVIDER", options->provider, "google or bing")
       ->required()
       ->check(CLI::IsMember({"google", "bing"}));
@@ -137,8 +140,8 @@ void AddKeyCommand(CLI::App& app) {
       "terminal), so that it stands neither in the shell history "
       "nor in the process list.");
   key->add_option("--program-folder", options->program_folder,
-                  "Folder holding the key files; default: the folder of this "
-                  "program");
+                  "Folder holding the key files; default: ~/.config/rideridu "
+                  "($XDG_CONFIG_HOME/rideridu)");
   key->footer(
       "The key file is readable and writable by its owner only. Exit "
       "status: 0 saved, 1 not saved.");

@@ -30,7 +30,7 @@ enum class Provider { kGoogle, kBing };
 
 struct OutputOptions {
   std::string folder = ".";
-  std::string program_folder;  // empty: the executable's folder
+  std::string program_folder;  // empty: the executable's and the user's
   int style = 0;
   int marker = 0;
   bool path = false;
@@ -69,8 +69,10 @@ int RunGpx(const OutputOptions& options) {
 int RunMapPage(Provider provider, const OutputOptions& options) {
   const bool google = provider == Provider::kGoogle;
   const fs::path program_folder = ProgramFolder(options.program_folder);
+  const std::optional<fs::path> key_folder = KeyFolder(options.program_folder);
+  if (!key_folder) return kExitFailed;
   const fs::path key_file =
-      google ? GoogleKeyFile(program_folder) : BingKeyFile(program_folder);
+      google ? GoogleKeyFile(*key_folder) : BingKeyFile(*key_folder);
   std::optional<std::string> key;
   try {
     key = ReadKey(key_file);
@@ -122,7 +124,8 @@ void AddFolderOptions(CLI::App* command, OutputOptions& options) {
                       "default: the current folder");
   command->add_option("--program-folder", options.program_folder,
                       "Folder holding the key files and pins/; default: the "
-                      "folder of this program");
+                      "keys in ~/.config/rideridu ($XDG_CONFIG_HOME), pins/ "
+                      "beside this program");
 }
 
 constexpr const char* kOutputFooter =
