@@ -2,7 +2,6 @@
 #include <CLI/CLI.hpp>
 #include <cstring>
 #include <iostream>
-#include <string_view>
 
 #include "cli/key_command.h"
 #include "cli/list_command.h"
@@ -22,15 +21,14 @@ bool RunsKeyCommand(int argc, char** argv) {
 // What is wrong with a `key` command line, without repeating any of it: the
 // parser's own messages quote the arguments, and one of them may be the key.
 int ReportKeyUsageError(const CLI::Error& e) {
-  const std::string_view name = e.get_name();
   const char* reason = "its arguments could not be read";
-  if (name == "ExtrasError") {
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
     reason = "it takes PROVIDER and at most one KEY";
-  } else if (name == "ValidationError") {
+  } else if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
     reason = "PROVIDER must be google or bing";
-  } else if (name == "RequiredError") {
+  } else if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
     reason = "PROVIDER (google or bing) is missing";
-  } else if (name == "ArgumentMismatch") {
+  } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
     reason = "an option lacks its value";
   }
   std::cerr << "rideridu-cli key: " << reason
