@@ -60,10 +60,12 @@ AtomicFile::AtomicFile(std::filesystem::path target, FileMode mode)
     : target_(std::move(target)) {
   const std::filesystem::path folder = target_.parent_path();
   struct stat existing;
-  // A folder in the way is only reported when a file is to replace it, so a
-  // run that writes nothing says why it writes nothing.
+  // Only a regular file hands on its mode and owner: the rename replaces a
+  // symbolic link itself, never the file it points to. A folder in the way is
+  // only reported when a file is to replace it, so that a run that writes
+  // nothing says why it writes nothing.
   const bool replacing =
-      ::stat(target_.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode);
+      ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
   if (replacing) {
     // Write permission is tested on the mode too, because root may write
     // anything: a file the user made read-only is not replaced.
