@@ -146,27 +146,11 @@ PhotoReader::PhotoReader() : PhotoReader(LocaleDecimalSeparator()) {}
 
 void PhotoReader::ReadPhoto(const std::string& file_name,
                             PhotoPosition& position) {
-  ByteSource source = ByteSource::OpenFile(file_name);
-  Read(source, position);
+  ReadPhotoFrom(ByteSource::OpenFile(file_name), position);
 }
 
 void PhotoReader::ReadPhotoFrom(ByteSource source, PhotoPosition& position) {
-  Read(source, position);
-}
-
-void PhotoReader::ReadPosition(const std::string& file_name,
-                               PhotoPosition& position) {
-  ByteSource source = ByteSource::OpenFile(file_name);
-  ReadPositionOnly(source, position);
-}
-
-void PhotoReader::ReadPositionFrom(ByteSource source, PhotoPosition& position) {
-  ReadPositionOnly(source, position);
-}
-
-void PhotoReader::Read(ByteSource& source, PhotoPosition& position) {
-  // The file is the caller's (closed with `source`); the state is reset by
-  // the walk.
+  // The file is closed with `source`; the state is reset by the walk.
   listing_.stats_text = "Image stats: ";
   listing_.completed = false;
   listing_.not_jpeg = !StartsLikeJpeg(source);
@@ -174,8 +158,12 @@ void PhotoReader::Read(ByteSource& source, PhotoPosition& position) {
   WalkExif(source, state_, visitor);
 }
 
-void PhotoReader::ReadPositionOnly(ByteSource& source,
-                                   PhotoPosition& position) {
+void PhotoReader::ReadPosition(const std::string& file_name,
+                               PhotoPosition& position) {
+  ReadPositionFrom(ByteSource::OpenFile(file_name), position);
+}
+
+void PhotoReader::ReadPositionFrom(ByteSource source, PhotoPosition& position) {
   PositionVisitor visitor(state_, position);
   WalkExif(source, state_, visitor);
 }

@@ -37,9 +37,6 @@ class PhotoReader {
   const ReaderState& state() const { return state_; }
 
  private:
-  void Read(ByteSource& source, PhotoPosition& position);
-  void ReadPositionOnly(ByteSource& source, PhotoPosition& position);
-
   ReaderState state_;
   PhotoListing listing_;
 };
