@@ -11,8 +11,8 @@
 
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
+#include "tests/support/entry_form_photos.h"
 #include "tests/support/exif_builder.h"
-#include "tests/support/mend_photos.h"
 #include "tests/support/read_photo.h"
 
 namespace rideridu {
@@ -53,7 +53,7 @@ void ExpectSameForDamagedCopies(const std::string& bytes) {
 }
 
 TEST(SweepDifferentialTest, BuilderPhotosReadAlike) {
-  for (const testing::NamedPhoto& p : testing::MendPhotos()) {
+  for (const testing::NamedPhoto& p : testing::EntryFormPhotos()) {
     SCOPED_TRACE(p.name);
     testing::Photo photo = p.photo;
     photo.body_bytes = 8;

@@ -1,5 +1,6 @@
-// Entry forms of real photographs that once ended a read or showed a wrong
-// text: what the listing and the position show for each, in both byte orders.
+// Entry forms that real phones and cameras write: what the listing and the
+// position show for each, in both byte orders, and a photo cut in its GPS
+// values.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "exif/photo_listing.h"
-#include "tests/support/mend_photos.h"
+#include "tests/support/entry_form_photos.h"
 #include "tests/support/read_photo.h"
 
 namespace rideridu {
@@ -52,8 +53,8 @@ const std::map<std::string, Expected>& ExpectedByCase() {
   return *cases;
 }
 
-TEST(MendsTest, EachFormIsListedAsWrittenAndKeepsThePosition) {
-  for (const NamedPhoto& p : testing::MendPhotos()) {
+TEST(EntryFormsTest, EachFormIsListedAsWrittenAndKeepsThePosition) {
+  for (const NamedPhoto& p : testing::EntryFormPhotos()) {
     SCOPED_TRACE(p.name);
     const std::string name = p.name.substr(0, p.name.rfind(" ("));
     ASSERT_EQ(ExpectedByCase().count(name), 1u);
@@ -97,7 +98,7 @@ size_t GpsValuesStart(const std::string& bytes, bool intel) {
   return 0;
 }
 
-TEST(MendsTest, APhotoCutInsideItsGpsValuesGivesTheRightPositionOrNone) {
+TEST(EntryFormsTest, APhotoCutInsideItsGpsValuesGivesTheRightPositionOrNone) {
   for (bool intel : {true, false}) {
     testing::Photo photo =
         testing::GeotaggedPhoto(-33.856783, 151.215297, 58.25);

@@ -18,6 +18,6 @@ struct NamedPhoto {
 
 // Each case in both byte orders. Every photo carries a GPS position
 // (-33.856783, 151.215297, 12.5 m) unless its name says otherwise.
-std::vector<NamedPhoto> MendPhotos();
+std::vector<NamedPhoto> EntryFormPhotos();
 
 }  // namespace rideridu::testing

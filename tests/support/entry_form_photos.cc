@@ -1,6 +1,5 @@
-// The entry forms of real photographs that once ended a read or showed a wrong
-// text, as builder photographs.
-#include "tests/support/mend_photos.h"
+// The entry forms that real phones and cameras write, as builder photographs.
+#include "tests/support/entry_form_photos.h"
 
 namespace rideridu::testing {
 namespace {
@@ -69,7 +68,7 @@ std::vector<NamedPhoto> OneByteOrder() {
 
 }  // namespace
 
-std::vector<NamedPhoto> MendPhotos() {
+std::vector<NamedPhoto> EntryFormPhotos() {
   std::vector<NamedPhoto> photos;
   for (bool intel : {true, false}) {
     for (NamedPhoto& p : OneByteOrder()) {
