@@ -249,6 +249,13 @@ void TMainForm::File001Click() {
     throw;
   }
   ShowListing(true);
+  if (reader_.listing().not_jpeg) {
+    boxes_.Critical(
+        this, kMessageTitle,
+        "Not a JPEG file: " + QDir(photo_folder_)
+                                  .filePath(QFile::decodeName(
+                                      QByteArray::fromStdString(file_name))));
+  }
   ui_->GPX->setEnabled(true);
 }
 

@@ -18,6 +18,10 @@
 namespace rideridu::cli {
 namespace {
 
+// What a file that does not begin as a JPEG gives: its listing is only the
+// notice, and the command says which file it was.
+constexpr const char* kNotJpeg = "Not a JPEG file";
+
 struct ListOptions {
   bool json = false;
   std::vector<std::string> photos;
@@ -102,10 +106,11 @@ int RunList(const ListOptions& options) {
     std::optional<std::string> error;
     try {
       reader.ReadPhoto(file, position);
+      if (reader.listing().not_jpeg) error = kNotJpeg;
     } catch (const std::exception& e) {
       error = e.what();
-      any_failed = true;
     }
+    if (error) any_failed = true;
     if (options.json) {
       PrintJsonElement(PhotoJson(file, reader, position, error), first);
       first = false;

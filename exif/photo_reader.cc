@@ -3,6 +3,7 @@
 #include "exif/photo_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -53,11 +54,18 @@ class ListingVisitor : public PositionVisitor {
   void OnNoExif() override {
     listing_.list_height = kNoExifListHeight;
     listing_.exif_found = false;
-    for (const char* line :
-         {"This photograph appears to have been",
-          "post-processed by software that has", "removed its Exif data", " ",
-          "No Exif data was found!"}) {
-      AddLine(kKindNotice, line);
+    // A file that does not even begin as a JPEG (empty, or text named .jpg)
+    // is not a photograph whose Exif data some software removed.
+    static constexpr std::array<const char*, 5> kRemoved = {
+        "This photograph appears to have been",
+        "post-processed by software that has", "removed its Exif data", " ",
+        "No Exif data was found!"};
+    static constexpr std::array<const char*, 3> kNotJpeg = {
+        "This file is not a JPEG file", " ", "No Exif data was found!"};
+    if (listing_.not_jpeg) {
+      for (const char* line : kNotJpeg) AddLine(kKindNotice, line);
+    } else {
+      for (const char* line : kRemoved) AddLine(kKindNotice, line);
     }
   }
   void OnByteOrder(char order) override {

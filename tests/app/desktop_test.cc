@@ -82,6 +82,12 @@ class DesktopTest : public QObject {
     rideridu::TMainForm& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
 
+    fixture.WritePhoto("notes.jpg", "shopping list\n");
+    window.browser().OpenFolder(fixture.photo_folder());
+    fixture.ClickFile("notes.jpg");
+    QCOMPARE(LastBoxText(fixture),
+             "Not a JPEG file: " + fixture.photo_folder() + "/notes.jpg");
+
     QVERIFY(QFile::remove(fixture.photo_folder() + "/gone.jpg"));
     fixture.ClickFile("gone.jpg");
     QCOMPARE(LastBoxText(fixture),

@@ -76,6 +76,30 @@ TEST(CliListTest, JsonHasOneObjectPerPhotoAndFailuresDoNotStopTheOthers) {
   EXPECT_EQ(photos[2]["lines"].back()["text"], "No Exif data was found!");
 }
 
+// An empty file or text named .jpg is no photograph at all: the listing is
+// the notice, and the error says so rather than blaming editing software.
+TEST(CliListTest, FilesThatAreNoJpegAreNamedAsSuch) {
+  testing::TempFolder folder;
+  testing::WriteFile(folder.path() / "empty.jpg", "");
+  testing::WriteFile(folder.path() / "notes.jpg", "shopping list\n");
+  for (const char* name : {"empty.jpg", "notes.jpg"}) {
+    const std::string path = (folder.path() / name).string();
+    CliRun run = RunCli("list --json " + path);
+    EXPECT_EQ(run.status, 1) << name;
+    nlohmann::json photo = nlohmann::json::parse(run.out)[0];
+    EXPECT_EQ(photo["error"], "Not a JPEG file") << name;
+    EXPECT_EQ(photo["lines"][0]["text"], "This file is not a JPEG file");
+
+    const std::string command =
+        std::string(RIDERIDU_CLI) + " list " + path + " 2>&1 >/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[512] = {};
+    std::string err(buffer, std::fread(buffer, 1, sizeof buffer - 1, pipe));
+    ::pclose(pipe);
+    EXPECT_THAT(err, ::testing::HasSubstr("Not a JPEG file: " + path)) << name;
+  }
+}
+
 TEST(CliListTest, AllGoodPhotosExitZeroAndHelpNamesEveryCommand) {
   testing::TempFolder folder;
   testing::WriteFile(folder.path() / "a.jpg",

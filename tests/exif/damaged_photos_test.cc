@@ -71,7 +71,9 @@ void ExpectAllowed(const Outcome& outcome, const PhotoReader& reader) {
                 std::string::npos);
       break;
     case Outcome::kNotice:
-      ASSERT_EQ(listing.lines.size(), 5u);
+      // Cut within its first two bytes, a file is no JPEG at all: a shorter
+      // notice that says so.
+      ASSERT_EQ(listing.lines.size(), listing.not_jpeg ? 3u : 5u);
       EXPECT_EQ(listing.lines.back().text, "No Exif data was found!");
       EXPECT_EQ(listing.list_height, kNoExifListHeight);
       break;

@@ -107,7 +107,6 @@ TEST(ExifSegmentTest, FoundAfterAnySegmentsBeforeIt) {
 
 TEST(ExifSegmentTest, NoticeWhenThereIsNone) {
   const std::string cases[] = {
-      "",
       "\xFF\xD8",
       "\xFF\xD8\xFF\xDA\x00\x02rest",  // image data first
       std::string("\xFF\xD8", 2) + Segment(0xE0, "JFIF") +
@@ -140,6 +139,9 @@ TEST(ExifSegmentTest, SaysWhenTheFileIsNoJpegAtAll) {
     ReadOutcome r = ReadBytes(c.bytes);
     EXPECT_EQ(r.listing.not_jpeg, c.not_jpeg) << c.bytes;
     EXPECT_EQ(r.error, "");
+    if (c.not_jpeg) {
+      EXPECT_EQ(r.Lines().front(), "This file is not a JPEG file");
+    }
   }
 }
 
@@ -385,7 +387,7 @@ TEST(RobustnessTest, EveryTruncationEndsInAListingTheNoticeOrAClearError) {
     } else if (r.listing.exif_found) {
       EXPECT_TRUE(r.listing.completed) << n;
       ++listings;
-    } else {
+    } else if (!r.listing.not_jpeg) {
       EXPECT_EQ(r.Lines(), kNotice) << n;
       ++notices;
     }
