@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/list_command.h"
+#include "cli/open_map_commands.h"
 #include "cli/output_commands.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   rideridu::cli::AddListCommand(app);
   rideridu::cli::AddOutputCommands(app);
+  rideridu::cli::AddOpenMapCommands(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Error& e) {
