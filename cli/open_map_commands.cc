@@ -71,9 +71,8 @@ void AddOpenMap(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
       "openmap",
-      "Write OpenMap.htm, a map page that needs no key: each photograph as a "
-      "marker with the photo in its popup, on background maps from CARTO, "
-      "Esri or OpenTopoMap (the page itself works offline)");
+      "Write OpenMap.htm, a map page that needs no key, with each photo in "
+      "its marker's popup");
   AddFolder(command, *options);
   command
       ->add_option(
@@ -122,9 +121,7 @@ void AddOpenMap(CLI::App& app) {
 void AddKml(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
-      "kml",
-      "Write Photos.kml (KML 2.2, for Google Earth): a placemark per "
-      "photograph with its texts and the photo");
+      "kml", "Write Photos.kml (for Google Earth) of a folder's photographs");
   AddFolder(command, *options);
   command->add_flag("--path", options->path,
                     "Join the photographs with a path in file-name order");
@@ -142,9 +139,7 @@ void AddKml(CLI::App& app) {
 void AddGeoJson(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
-      "geojson",
-      "Write Photos.geojson (RFC 7946): a Point feature per photograph with "
-      "its texts as properties");
+      "geojson", "Write Photos.geojson (RFC 7946) of a folder's photographs");
   AddFolder(command, *options);
   command->callback([options] {
     throw CLI::RuntimeError(RunWriter(

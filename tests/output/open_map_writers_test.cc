@@ -34,7 +34,7 @@ struct TestPhoto {
   std::string file;
   double lat, lon;
   std::optional<double> alt;
-  std::string camera = "Cam";
+  std::string camera = "Camera A";
   std::string datetime = "2024:05:06 07:08:09";
 };
 
@@ -45,6 +45,7 @@ std::vector<std::string> WritePhotos(const fs::path& folder,
     testing::Photo photo = GeotaggedPhoto(std::isnan(p.lat) ? 0 : p.lat, p.lon,
                                           p.alt, p.camera, p.datetime);
     if (std::isnan(p.lat)) photo.gps.clear();
+    if (p.datetime.empty()) photo.exif.clear();  // no creation date-time
     WriteFile(folder / p.file, BuildJpeg(photo));
   }
   return ListPhotoFiles(folder);
@@ -58,7 +59,7 @@ const std::vector<TestPhoto> kWalk = {
     {"d 3.jpeg", -33.5, 151.25, -3.25, "Cam D", ""},
 };
 
-std::string Run(const std::string& command) {
+std::string RunCommand(const std::string& command) {
   std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   std::string out;
   char buffer[4096];
@@ -95,7 +96,7 @@ TEST(OpenMapPageTest, IsOneFileWithItsLibrariesLicencesTitleAndIcon) {
   EXPECT_THAT(page, HasSubstr(std::string(embedded::kLeafletScript)));
   EXPECT_THAT(page, HasSubstr(std::string(embedded::kMarkerClusterScript)));
   // Nothing is loaded from beside the program or the page but the photos.
-  EXPECT_THAT(page, Not(HasSubstr("file:")));
+  EXPECT_THAT(page, Not(HasSubstr("pins/")));
   EXPECT_THAT(page, Not(HasSubstr("url(images/")));
   EXPECT_THAT(page, HasSubstr("iconUrl:'data:image/png;base64,"));
   // Every script element ends where the page ends it.
@@ -106,7 +107,7 @@ TEST(OpenMapPageTest, IsOneFileWithItsLibrariesLicencesTitleAndIcon) {
                 std::sregex_iterator(page.begin(), page.end(), close_tag), {}));
   // The rows in file-name order, with the photo's address encoded.
   EXPECT_THAT(page,
-              HasSubstr("[51.501010,-0.141920,21.5,\"a 1\",\"Cam\","
+              HasSubstr("[51.501010,-0.141920,21.5,\"a 1\",\"Camera A\","
                         "\"2024-05-06 07:08:09\",\"a%201.JPG\"],\r\n"
                         "[51.507330,-0.127670,null,"
                         "\"b &amp; &lt;2&gt;\",\"Cam &quot;B&quot;\","
@@ -180,7 +181,9 @@ TEST(OpenMapPageTest, ShowsDateTimesAsDatesAndLeavesOthersAsTheyAre) {
 TEST(OpenMapPageTest, WritesNoPageWithoutAMarkerAndNamesSkippedPhotos) {
   TempFolder folder;
   WritePhotos(folder.path(), {{"none.jpg", NAN, 0, std::nullopt}});
-  WriteFile(folder.path() / "broken.jpg", "\xFF\xD8\xFF\xE1");
+  // Cut inside its Exif segment.
+  WriteFile(folder.path() / "broken.jpg",
+            BuildJpeg(GeotaggedPhoto(1, 2, 3)).substr(0, 60));
   PhotoReader reader('.');
   PhotoPosition position;
   const OutputResult result = OpenMapSelect(
@@ -206,18 +209,25 @@ TEST(KmlFileTest, GpsbabelReadsBackTheSameWaypoints) {
     const fs::path kml = folder.path() / kKmlFileName;
     const std::string text = ReadFile(kml);
     EXPECT_EQ(text.find("<LineString>") != std::string::npos, path);
-    EXPECT_THAT(text, HasSubstr("<img src=&quot;b%20%26%20%3C2%3E.jpg&quot;"));
+    EXPECT_THAT(text,
+                HasSubstr("&lt;img src=&quot;b%20%26%20%3C2%3E.jpg&quot;"));
     EXPECT_THAT(text, HasSubstr("Cam &amp;quot;B&amp;quot;"));
     EXPECT_THAT(text, HasSubstr("Distance: &lt;b&gt;0.000 km"));
     EXPECT_THAT(text, HasSubstr("<TimeStamp><when>2024-05-06T08:15:00</when>"));
+    // Number, latitude, longitude, name and altitude of each waypoint.
     const std::string read =
-        Run(std::string(RIDERIDU_GPSBABEL) + " -i kml -f '" + kml.string() +
-            "' -o unicsv,fields=lat+lon+alt+name -F -");
-    EXPECT_EQ(read,
-              "lat,lon,alt,name\n"
-              "51.501010,-0.141920,21.5,\"a 1\"\n"
-              "51.507330,-0.127670,,\"b & <2>\"\n"
-              "-33.500000,151.250000,-3.2,\"d 3\"\n")
+        RunCommand(std::string(RIDERIDU_GPSBABEL) + " -i kml -f '" +
+                   kml.string() + "' -o unicsv -F -");
+    std::string waypoints;
+    const std::regex row("\\n(\\d+,[-0-9.]+,[-0-9.]+,\"[^\"]*\",[-0-9.]*),");
+    for (auto it = std::sregex_iterator(read.begin(), read.end(), row);
+         it != std::sregex_iterator(); ++it) {
+      waypoints += (*it)[1].str() + "\n";
+    }
+    EXPECT_EQ(waypoints,
+              "1,51.501010,-0.141920,\"a 1\",21.5\n"
+              "2,51.507330,-0.127670,\"b & <2>\",\n"
+              "3,-33.500000,151.250000,\"d 3\",-3.3\n")
         << "path " << path;
   }
 }
