@@ -112,7 +112,7 @@ export class PageBrowser {
   }
 }
 
-function Run(command, args, input) {
+export function Run(command, args, input) {
   const result = spawnSync(command, args, { input, encoding: 'utf8' });
   if (result.error) throw result.error;
   if (result.status !== 0) {
@@ -147,10 +147,13 @@ export class Workspace {
   }
 
   // specs: [{file, lat, lon, alt, camera, datetime}] (see make_photos.cc).
-  // Returns the new folder.
-  Photos(specs) {
-    const folder = path.join(this.root, `photos-${++this.folders}`);
-    Run(RequiredEnv('RIDERIDU_PAGE_PHOTOS'), [folder], JSON.stringify(specs));
+  // Returns the new folder, named `name` when given. With `picture` every
+  // photo shows stand-ins/photo.jpg in a browser.
+  Photos(specs, { name, picture = false } = {}) {
+    const folder = path.join(this.root, name ?? `photos-${++this.folders}`);
+    const args = [folder];
+    if (picture) args.push(path.join(here, 'stand-ins', 'photo.jpg'));
+    Run(RequiredEnv('RIDERIDU_PAGE_PHOTOS'), args, JSON.stringify(specs));
     return folder;
   }
 

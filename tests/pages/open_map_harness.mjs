@@ -116,19 +116,23 @@ export class OpenMapBrowser {
     await this.page.evaluate((i) => {
       const m = window.openMap;
       const marker = m.markers[i];
+      m.map.closePopup();
       if (m.clustered) {
         m.group.zoomToShowLayer(marker, () => marker.openPopup());
       } else {
         marker.openPopup();
       }
     }, index);
-    await this.page.waitForSelector('.photo-popup', { timeout: 5000 });
-    await this.page.waitForFunction(() => {
-      const img = document.querySelector('.photo-popup img');
+    // This marker's popup, with its photo loaded (or failed).
+    await this.page.waitForFunction((i) => {
+      const marker = window.openMap.markers[i];
+      const img = marker.isPopupOpen() &&
+        marker.getPopup().getElement()?.querySelector('.photo-popup img');
       return img && img.complete;
-    }, null, { timeout: 5000 });
-    return this.page.evaluate(() => {
-      const popup = document.querySelector('.photo-popup');
+    }, index, { timeout: 5000 });
+    return this.page.evaluate((i) => {
+      const popup = window.openMap.markers[i].getPopup().getElement()
+        .querySelector('.photo-popup');
       const img = popup.querySelector('img');
       const link = popup.querySelector('a');
       return {
@@ -136,10 +140,10 @@ export class OpenMapBrowser {
         bold: [...popup.querySelectorAll('b')].map((b) => b.textContent),
         img: { src: img.src, attribute: img.getAttribute('src'),
                naturalWidth: img.naturalWidth,
-               width: img.getBoundingClientRect().width },
+               width: Math.round(img.getBoundingClientRect().width) },
         link: { href: link.href, target: link.target },
       };
-    });
+    }, index);
   }
 
   async Close() {
