@@ -359,36 +359,40 @@ std::string OpenPageTail(const MapPageOptions&) {
   AddLine(out,
           "if (TILES.length>1) L.control.layers(layers,null,{collapsed:true})."
           "addTo(map);if (navigator.onLine===false) offline.hidden=false;");
+  // Large folders are grouped in chunks, so the page stays responsive while
+  // they are clustered; one popup serves every marker and gets its content
+  // (and so its photo) only when it opens.
   AddLine(out,
           "var icon=L.icon(ICON);var clustered=mkr.length>CLUSTER_ABOVE;"
           "var group=clustered?L.markerClusterGroup({chunkedLoading:true,"
-          "chunkProgress:function(done,total){if (done===total) "
-          "window.openMap.ready=true;}}):L.featureGroup();");
-  // The popup is made when it opens, so a photo loads only when asked for.
+          "chunkInterval:250,chunkDelay:1,chunkProgress:function(done,total)"
+          "{if (done===total) Ready();}}):L.featureGroup();");
   AddLine(out,
-          "var markers=mkr.map(function(m){return L.marker([m.lat,m.lng],"
-          "{icon:icon}).bindPopup(function(){return PopupHtml(m);},"
-          "{maxWidth:340,minWidth:200});});");
+          "var markers=mkr.map(function(m,i){var marker=L.marker([m.lat,m.lng],"
+          "{icon:icon});marker.row=i;return marker;});");
   AddLine(out,
-          "map.on('popupopen',function(e){var img=e.popup.getElement()."
-          "querySelector('img');if (img) img.onload=function(){e.popup."
-          "update();};});");
+          "var popup=L.popup({maxWidth:340,minWidth:200});"
+          "function ShowPopup(i){popup.row=i;popup.setLatLng(markers[i]."
+          "getLatLng()).setContent(PopupHtml(mkr[i])).openOn(map);var img="
+          "popup.getElement().querySelector('img');img.onload=function(){"
+          "popup.update();};}");
+  AddLine(out, "group.on('click',function(e){ShowPopup(e.layer.row);});");
   AddLine(out,
           "if (mkr.length) map.fitBounds(L.latLngBounds(mkr.map(function(m)"
           "{return [m.lat,m.lng];})),{padding:[30,30],maxZoom:16});"
           "else map.setView([0,0],2);");
   AddLine(out,
-          "var route=SHOW_PATH?L.polyline(mkr.map(function(m){return "
-          "[m.lat,m.lng];}),{color:'#ff0000',weight:3}).addTo(map):null;");
-  AddLine(out,
           "window.openMap={map:map,layers:layers,group:group,markers:markers,"
-          "mkr:mkr,route:route,clustered:clustered,ready:false};");
-  // A cluster group on the map takes its markers in chunks, so the page
-  // stays responsive while a large folder is grouped.
+          "mkr:mkr,popup:popup,ShowPopup:ShowPopup,route:null,"
+          "clustered:clustered,ready:false};");
+  // The path comes once the markers are placed, so they are usable first.
+  AddLine(out,
+          "function Ready(){if (SHOW_PATH) window.openMap.route=L.polyline("
+          "mkr.map(function(m){return [m.lat,m.lng];}),{color:'#ff0000',"
+          "weight:3}).addTo(map);window.openMap.ready=true;}");
   AddLine(out,
           "group.addTo(map);if (clustered) {group.addLayers(markers);} else "
-          "{markers.forEach(function(m){group.addLayer(m);});"
-          "window.openMap.ready=true;}");
+          "{markers.forEach(function(m){group.addLayer(m);});Ready();}");
   out += "\r\n";
   AddHaversineFunction(out);
   AddLine(out, "</script>");

@@ -113,25 +113,29 @@ export class OpenMapBrowser {
   // Opens marker i's popup (from the page's script, as a click on a marker
   // inside a cluster would after zooming in) and returns what it shows.
   async OpenPopup(index) {
-    await this.page.evaluate((i) => {
+    // A marker on its own is clicked as a user would; one inside a cluster is
+    // first brought out by zooming in, and then shown from the script.
+    const icon = await this.page.evaluate((i) => {
       const m = window.openMap;
       const marker = m.markers[i];
       m.map.closePopup();
       if (m.clustered) {
-        m.group.zoomToShowLayer(marker, () => marker.openPopup());
-      } else {
-        marker.openPopup();
+        m.group.zoomToShowLayer(marker, () => m.ShowPopup(i));
+        return null;
       }
+      const box = marker.getElement().getBoundingClientRect();
+      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     }, index);
+    if (icon) await this.page.mouse.click(icon.x, icon.y);
     // This marker's popup, with its photo loaded (or failed).
     await this.page.waitForFunction((i) => {
-      const marker = window.openMap.markers[i];
-      const img = marker.isPopupOpen() &&
-        marker.getPopup().getElement()?.querySelector('.photo-popup img');
+      const { popup } = window.openMap;
+      const img = popup.isOpen() && popup.row === i &&
+        popup.getElement()?.querySelector('.photo-popup img');
       return img && img.complete;
     }, index, { timeout: 5000 });
-    return this.page.evaluate((i) => {
-      const popup = window.openMap.markers[i].getPopup().getElement()
+    return this.page.evaluate(() => {
+      const popup = window.openMap.popup.getElement()
         .querySelector('.photo-popup');
       const img = popup.querySelector('img');
       const link = popup.querySelector('a');
@@ -143,7 +147,7 @@ export class OpenMapBrowser {
                width: Math.round(img.getBoundingClientRect().width) },
         link: { href: link.href, target: link.target },
       };
-    }, index);
+    });
   }
 
   async Close() {
