@@ -74,6 +74,7 @@ TMainForm::TMainForm(MessageBoxes& boxes, QWidget* parent)
                      ui_->RB8, ui_->RB9, ui_->RB10, ui_->RB11};
   SetUpLook();
   ConnectHandlers();
+  AddOpenMapEntries();
   Run(&TMainForm::FormCreate);
 }
 

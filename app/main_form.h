@@ -69,6 +69,10 @@ class TMainForm : public QMainWindow {
   void BbuttonClick();
   void About1Click();
   void HelpClick();
+  // The outputs that need no key (open_map_entries.cc).
+  void OpenMapClick();
+  void KmlClick();
+  void GeoJsonClick();
 
   // Plain methods.
   void MkrCheck(int marker_type);
@@ -88,6 +92,7 @@ class TMainForm : public QMainWindow {
   // runs.
   void Run(void (TMainForm::*handler)());
   void ConnectHandlers();
+  void AddOpenMapEntries();
   void SetUpLook();
   void ShowListing(bool read_completed);
   // Runs `sweep` with a progress dialog that shows after the progress delay.
