@@ -5,6 +5,7 @@
 
 #include "bing_page.h"
 #include "google_page.h"
+#include "google_styles.h"
 #include "map_keys.h"
 #include "open_map_page.h"
 
@@ -15,6 +16,8 @@ constexpr std::array<std::string_view, 5> kGoogleStyles = {
     "Google Satellite Map", "High Contrast Google Map",
     "Retro Style Google Map", "Custom Google Road Map (labelled)",
     "Custom Google Road Map (no labels)"};
+
+static_assert(kGoogleStyles.size() == kGoogleStyleCount);
 
 constexpr std::array<std::string_view, 4> kBingStyles = {
     "Bing Satellite Map", "Default Bing Road Map", "Custom Bing Road Map",
