@@ -44,18 +44,12 @@ std::string JsonString(std::string_view bytes) {
   return EncodeUtf8(out);
 }
 
-namespace {
-
-// A plain decimal number text in JSON's form, which wants a digit on both
-// sides of the point: ".5" is 0.5 there, and "-.5" is -0.5.
 std::string JsonNumber(std::string text) {
   const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
   if (text.size() > sign && text[sign] == '.') text.insert(sign, "0");
   if (!text.empty() && text.back() == '.') text.pop_back();
   return text;
 }
-
-}  // namespace
 
 OutputResult WriteGeoJsonFile(const std::filesystem::path& folder,
                               const std::vector<std::string>& file_names,

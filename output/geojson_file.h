@@ -20,6 +20,10 @@ inline constexpr const char* kGeoJsonFileName = "Photos.geojson";
 // UTF-8 when valid, as Windows-1252 otherwise).
 std::string JsonString(std::string_view bytes);
 
+// A plain decimal number text in JSON's form, which wants a digit on both
+// sides of the point: ".5" is 0.5 there, and "-.5" is -0.5.
+std::string JsonNumber(std::string text);
+
 // Writes Photos.geojson in `folder` atomically, features in file-name order.
 // No file without a marker. Throws FileError when it cannot be written.
 OutputResult WriteGeoJsonFile(const std::filesystem::path& folder,

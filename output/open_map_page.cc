@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "exif/text_encoding.h"
+#include "geojson_file.h"
 #include "gpx_file.h"
 #include "leaflet_assets.h"
 #include "map_page_writer.h"
@@ -302,28 +303,36 @@ std::string OpenPageHead(const MapPageOptions& options,
       std::string("var SHOW_PATH=") + (options.show_path ? "true" : "false") +
           ";var ORDER_BY_TIME=" + (options.order_by_time ? "true" : "false") +
           ";var CLUSTER_ABOVE=" + std::to_string(kOpenMapClusterAbove) + ";");
+  AddLine(out, "</script>");
   // One row per marker: latitude, longitude, altitude (null when none), name,
-  // camera, date-time, and the photo's address relative to the page.
-  AddLine(out, "var D=[");
+  // camera, date-time, and the photo's address relative to the page. As JSON
+  // the browser reads 10,000 rows faster than as a script; the texts hold
+  // neither "<" nor a quotation mark, so they cannot end the element.
+  AddLine(out, "<script type=\"application/json\" id=\"rows\">[");
   return out;
 }
 
-std::string OpenMarkerLine(const std::string& name,
+std::string OpenMarkerLine(int index, const std::string& name,
                            const std::string& file_name,
                            const PhotoPosition& position) {
-  std::string out =
-      "[" + LatitudeText(position) + "," + LongitudeText(position) + "," +
-      AltitudeText(position).value_or("null") + ",\"" + EscapeScriptText(name) +
-      "\",\"" + EscapeScriptText(position.camera) + "\",\"" +
+  std::string out = index == 0 ? "[" : ",[";
+  out +=
+      JsonNumber(LatitudeText(position)) + "," +
+      JsonNumber(LongitudeText(position)) + "," +
+      (AltitudeText(position) ? JsonNumber(*AltitudeText(position)) : "null") +
+      ",\"" + EscapeScriptText(name) + "\",\"" +
+      EscapeScriptText(position.camera) + "\",\"" +
       EscapeScriptText(OpenMapDateTime(position.datetime)) + "\",\"" +
-      PercentEncodeQueryValue(file_name) + "\"],";
-  out += "\r\n";
+      PercentEncodeQueryValue(file_name) + "\"]\r\n";
   return out;
 }
 
 std::string OpenPageTail(const MapPageOptions&) {
   std::string out;
-  AddLine(out, "];");
+  AddLine(out, "]</script>");
+  AddLine(out, "<script>");
+  AddLine(out,
+          "var D=JSON.parse(document.getElementById('rows').textContent);");
   AddLine(out,
           "var mkr=D.map(function(a,i){return {lat:a[0],lng:a[1],alt:a[2],"
           "msg:a[3],cam:a[4],tim:a[5],file:a[6],dis:0,at:i};});");
@@ -421,8 +430,8 @@ OutputResult OpenMapSelect(const std::filesystem::path& folder,
       OpenPageHead(options, title.filename().empty()
                                 ? title.string()
                                 : title.filename().string()),
-      [&](int, const std::string& name, const PhotoPosition& p) {
-        return OpenMarkerLine(name, file_names.at(current), p);
+      [&](int index, const std::string& name, const PhotoPosition& p) {
+        return OpenMarkerLine(index, name, file_names.at(current), p);
       },
       OpenPageTail(options), "Open", reader, position, track);
 }

@@ -32,12 +32,13 @@ std::string TileTemplateProblem(std::string_view url);
 // "2024-05-06 07:08:09"; a text that is not a valid date-time stays as it is.
 std::string OpenMapDateTime(const std::string& datetime);
 
-// The pieces of the page in whole lines ending in "\r\n". `title` is the
+// The pieces of the page in whole lines ending in "\r\n"; a marker's row
+// starts with a comma after the first (`index` from 0). `title` is the
 // photographs' folder name (any bytes; escaped here). The head throws
 // std::invalid_argument when options.tile_url is not a usable template.
 std::string OpenPageHead(const MapPageOptions& options,
                          const std::string& title);
-std::string OpenMarkerLine(const std::string& name,
+std::string OpenMarkerLine(int index, const std::string& name,
                            const std::string& file_name,
                            const PhotoPosition& position);
 std::string OpenPageTail(const MapPageOptions& options);

@@ -60,7 +60,7 @@ class OpenMapEntriesTest : public QObject {
                      "containing the photographs"));
     const std::string page = ReadFile(fixture.photo_folder() + "/OpenMap.htm");
     QVERIFY(page.find("var SHOW_PATH=true;") != std::string::npos);
-    QVERIFY(page.find("\"a.jpg\"],\r\n[-33.900000,151.200000,") !=
+    QVERIFY(page.find("\"a.jpg\"]\r\n,[-33.900000,151.200000,") !=
             std::string::npos);
 
     fixture.Find<QAction>("SaveKML1")->trigger();

@@ -100,20 +100,21 @@ TEST(OpenMapPageTest, IsOneFileWithItsLibrariesLicencesTitleAndIcon) {
   EXPECT_THAT(page, Not(HasSubstr("url(images/")));
   EXPECT_THAT(page, HasSubstr("iconUrl:'data:image/png;base64,"));
   // Every script element ends where the page ends it.
-  const std::regex open_tag("<script>"), close_tag("</script>");
+  const std::regex open_tag("<script[ >]"), close_tag("</script>");
   EXPECT_EQ(std::distance(
                 std::sregex_iterator(page.begin(), page.end(), open_tag), {}),
             std::distance(
                 std::sregex_iterator(page.begin(), page.end(), close_tag), {}));
-  // The rows in file-name order, with the photo's address encoded.
+  // The rows in file-name order as JSON, with the photo's address encoded.
   EXPECT_THAT(page,
-              HasSubstr("[51.501010,-0.141920,21.5,\"a 1\",\"Camera A\","
-                        "\"2024-05-06 07:08:09\",\"a%201.JPG\"],\r\n"
-                        "[51.507330,-0.127670,null,"
+              HasSubstr("<script type=\"application/json\" id=\"rows\">[\r\n"
+                        "[51.501010,-0.141920,21.5,\"a 1\",\"Camera A\","
+                        "\"2024-05-06 07:08:09\",\"a%201.JPG\"]\r\n"
+                        ",[51.507330,-0.127670,null,"
                         "\"b &amp; &lt;2&gt;\",\"Cam &quot;B&quot;\","
                         "\"2024-05-06 08:15:00\",\"b%20%26%20%3C2%3E.jpg\""
-                        "],\r\n[-33.500000,151.250000,-3.25,\"d 3\","
-                        "\"Cam D\",\"\",\"d%203.jpeg\"],\r\n];"));
+                        "]\r\n,[-33.500000,151.250000,-3.25,\"d 3\","
+                        "\"Cam D\",\"\",\"d%203.jpeg\"]\r\n]</script>"));
 }
 
 TEST(OpenMapPageTest, StaysUnder300BytesPerMarkerBeyondItsLibraries) {
