@@ -70,28 +70,14 @@ try {
               'beyond the libraries');
   console.log(`rideridu-cli openmap (sweep and write): ${writeMs.toFixed(0)} ms`);
 
-  // Wall time from navigation, and the renderer's main-thread busy time up
-  // to the same moment (which other work on the machine does not stretch).
   const times = [];
-  const busy = [];
-  const cdp = await browser.context.newCDPSession(browser.page);
-  await cdp.send('Performance.enable');
-  const TaskSeconds = async () => (await cdp.send('Performance.getMetrics'))
-    .metrics.find((m) => m.name === 'TaskDuration').value;
   for (let run = 0; run < Number(values.runs); ++run) {
-    await browser.page.goto('about:blank');
-    const before = await TaskSeconds();
     times.push(await browser.Open(page));
-    busy.push((await TaskSeconds() - before) * 1000);
   }
-  const Line = (list) => {
-    const sorted = [...list].sort((a, b) => a - b);
-    return `${sorted.map((t) => t.toFixed(0)).join(', ')} ` +
-           `(median ${sorted[Math.floor(sorted.length / 2)].toFixed(0)})`;
-  };
+  times.sort((a, b) => a - b);
   console.log('navigation to every marker clustered and drawn, ms: ' +
-              Line(times));
-  console.log(`renderer main thread busy meanwhile, ms: ${Line(busy)}`);
+              `${times.map((t) => t.toFixed(0)).join(', ')} ` +
+              `(median ${times[Math.floor(times.length / 2)].toFixed(0)})`);
   const snapshot = await browser.Snapshot();
   console.log(`drawn: ${snapshot.clusterElements} clusters, ` +
               `${snapshot.markerElements} single markers`);
