@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
+#include <QShortcut>
 #include <QWidget>
 
 namespace rideridu {
@@ -39,8 +41,17 @@ QString AboutDescription() {
 }
 
 QString ShowAboutWindow(QWidget* main_window, const QString& program_folder) {
+  // One About window: asked for again, the open one comes to the front.
+  if (auto* open = main_window->findChild<QWidget*>(
+          "AboutWindow", Qt::FindDirectChildrenOnly)) {
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return QString();
+  }
+  // A tool window of the main window stays above it.
   auto* window = new QWidget(
-      main_window, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+      main_window, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   window->setObjectName("AboutWindow");
   window->setWindowTitle("About Rideridu");
@@ -91,6 +102,13 @@ QString ShowAboutWindow(QWidget* main_window, const QString& program_folder) {
   description->setGeometry(20, 138, 260, 228);
   description->setWordWrap(true);
   description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  auto* close = new QPushButton("Close", window);
+  close->setObjectName("AboutClose");
+  close->setGeometry(212, 386, 88, 28);
+  QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+  QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 
   window->move(main_window->geometry().center() - window->rect().center());
   window->show();

@@ -1,5 +1,5 @@
-// The About window: built in code each time it is asked for, not modal,
-// centred over the main window.
+// The About window: built in code the first time it is asked for, not modal,
+// centred over the main window and kept above it.
 #pragma once
 
 #include <QString>
@@ -13,10 +13,11 @@ inline constexpr const char* kAboutIconFileName = "icon.ico";
 // The description shown in the window, paragraphs separated by an empty line.
 QString AboutDescription();
 
-// Builds and shows a new About window owned by `main_window`, with the icon
-// "icon.ico" of `program_folder`. When the icon cannot be loaded the window
-// still shows its texts, and the error text ("Cannot open file ...") is
-// returned for the caller to show; otherwise the result is empty.
+// Builds and shows the About window owned by `main_window`, with the icon
+// "icon.ico" of `program_folder`, or brings the one already made to the
+// front. It closes with its Close button or Esc. When the icon cannot be loaded
+// the window still shows its texts, and the error text ("Cannot open file ...")
+// is returned for the caller to show; otherwise the result is empty.
 QString ShowAboutWindow(QWidget* main_window, const QString& program_folder);
 
 }  // namespace rideridu

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <exception>
 
+#include "app/app_folders.h"
+#include "app/first_instance.h"
 #include "app/handler_guard.h"
 #include "app/main_form.h"
 #include "app/message_boxes.h"
@@ -10,6 +12,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Rideridu");
+  QGuiApplication::setDesktopFileName("org.rideridu.Rideridu");
   rideridu::QtMessageBoxes boxes;
   try {
     if (!rideridu::StartAsSingleInstance(boxes)) return 0;
@@ -18,7 +21,18 @@ int main(int argc, char* argv[]) {
                    rideridu::ErrorText(error));
     return 1;
   }
-  rideridu::TMainForm window(boxes);
+  QString folder_error;
+  const rideridu::AppFolders folders = rideridu::DesktopFolders(&folder_error);
+  if (!folder_error.isEmpty()) {
+    boxes.Critical(nullptr, rideridu::kMessageTitle, folder_error);
+  }
+  rideridu::TMainForm window(boxes, folders);
+  rideridu::FirstInstanceListener listener(&window);
+  try {
+    listener.Listen();
+  } catch (const std::exception&) {
+    // Without the socket a later start only shows its message.
+  }
   window.show();
   return QApplication::exec();
 }

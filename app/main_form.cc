@@ -15,9 +15,12 @@
 
 #include "app/about_window.h"
 #include "app/exif_list_delegate.h"
+#include "app/file_errors.h"
 #include "app/folder_browser.h"
 #include "app/handler_guard.h"
+#include "app/key_panel.h"
 #include "app/message_boxes.h"
+#include "app/radio_focus.h"
 #include "app/radio_group.h"
 #include "app/settings_file.h"
 #include "exif/text_encoding.h"
@@ -33,7 +36,12 @@ namespace rideridu {
 
 namespace {
 
+#ifdef _WIN32
 constexpr const char* kHelpFileName = "maps.chm";
+#else
+// The manual, installed with the program and read in the desktop's browser.
+constexpr const char* kHelpFileName = "help/index.html";
+#endif
 
 QString FromCoreText(const std::string& text) {
   return QString::fromStdString(ToUtf8(text));
@@ -41,6 +49,17 @@ QString FromCoreText(const std::string& text) {
 
 std::filesystem::path ToPath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString FromPath(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+// Reads a key; a failure names the key file.
+void ReadKeyInto(const std::filesystem::path& key_file, std::string& key) {
+  NameFileInErrors(FromPath(key_file), [&] {
+    if (auto stored = ReadKey(key_file)) key = *stored;
+  });
 }
 
 void SetBackground(QWidget* widget, const QColor& colour) {
@@ -55,10 +74,11 @@ bool OpenWithDesktop(const QString& path) {
 
 }  // namespace
 
-TMainForm::TMainForm(MessageBoxes& boxes, QWidget* parent)
+TMainForm::TMainForm(MessageBoxes& boxes, AppFolders folders, QWidget* parent)
     : QMainWindow(parent),
       ui_(std::make_unique<Ui::TMainForm>()),
       boxes_(boxes),
+      folders_(std::move(folders)),
       open_document_(OpenWithDesktop) {
   ui_->setupUi(this);
   browser_ = new FolderBrowser(ui_->Drive001, ui_->Dir001, ui_->File001, this);
@@ -72,6 +92,12 @@ TMainForm::TMainForm(MessageBoxes& boxes, QWidget* parent)
   marker_buttons_ = {ui_->RB0, ui_->RB1, ui_->RB2,  ui_->RB3,
                      ui_->RB4, ui_->RB5, ui_->RB6,  ui_->RB7,
                      ui_->RB8, ui_->RB9, ui_->RB10, ui_->RB11};
+  KeepTabStopOnChecked(marker_buttons_);
+  ShowFocusOfCaptionlessButtons(marker_buttons_);
+  google_panel_ =
+      new KeyPanel(ui_->GooglePanel, ui_->EditG, ui_->GButton, "GCancel", this);
+  bing_panel_ =
+      new KeyPanel(ui_->BingPanel, ui_->EditB, ui_->Bbutton, "BCancel", this);
   SetUpLook();
   ConnectHandlers();
   AddOpenMapEntries();
@@ -101,6 +127,18 @@ void TMainForm::SetUpLook() {
   ui_->EditB->setEchoMode(QLineEdit::PasswordEchoOnEdit);
   ui_->GooglePanel->hide();
   ui_->BingPanel->hide();
+  // The list is the Tab stop, not the box around it, which would show no
+  // focus; moving through the list with the keys scrolls the box along.
+  ui_->ScrollBox2->setFocusPolicy(Qt::NoFocus);
+  connect(ui_->ExifList, &QListWidget::currentRowChanged, this,
+          [this](int row) {
+            QListWidget* list = ui_->ExifList;
+            if (row < 0) return;
+            const QRect line = list->visualItemRect(list->item(row));
+            ui_->ScrollBox2->ensureVisible(list->x() + line.center().x(),
+                                           list->y() + line.center().y(), 0,
+                                           line.height());
+          });
 
   // A fixed single border with system menu and minimise, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -171,15 +209,19 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::FormCreate() {
-  program_folder_ = QDir::currentPath();
+  program_folder_ = folders_.program;
   pins_url_prefix_ = QString::fromStdString(rideridu::PinsUrlPrefix(
       QFile::encodeName(program_folder_).toStdString()));
   ui_->RB0->setChecked(true);
+  // The first items are what a command uses until another is chosen, so they
+  // are shown selected; a stored choice replaces them.
+  google_selector_->SetItemIndex(0);
+  bing_selector_->SetItemIndex(0);
   // A settings file that cannot be read is reported and the window still
   // opens with everything below in place.
   RunHandler(this, boxes_, [this] { LoadSettings(); });
   if (browser_->Folder().isEmpty()) {
-    RunHandler(this, boxes_, [this] { browser_->OpenFolder(program_folder_); });
+    RunHandler(this, boxes_, [this] { browser_->OpenFolder(folders_.start); });
   }
   setWindowTitle("Rideridu - Version 2.06");
   SetBackground(ui_->ExifList, QColor(228, 255, 255));
@@ -187,19 +229,22 @@ void TMainForm::FormCreate() {
   SetBackground(ui_->Dir001, QColor(255, 255, 224));
   SetBackground(ui_->File001, QColor(255, 232, 224));
   ui_->poff->setChecked(true);
-  bing_key_file_ = BingKeyFile(ToPath(program_folder_));
-  google_key_file_ = GoogleKeyFile(ToPath(program_folder_));
+  bing_key_file_ = BingKeyFile(ToPath(folders_.user));
+  google_key_file_ = GoogleKeyFile(ToPath(folders_.user));
 }
 
-std::filesystem::path TMainForm::ProgramPath(const char* file_name) const {
-  return ToPath(program_folder_) / file_name;
+std::filesystem::path TMainForm::UserPath(const char* file_name) const {
+  return ToPath(folders_.user) / file_name;
 }
 
 void TMainForm::File001Click() {
   const std::string file_name = browser_->FocusedFile();
   photo_folder_ = browser_->Folder();
   try {
-    reader_.ReadPhoto(file_name, position_);
+    NameFileInErrors(
+        QDir(photo_folder_)
+            .filePath(QFile::decodeName(QByteArray::fromStdString(file_name))),
+        [&] { reader_.ReadPhoto(file_name, position_); });
   } catch (...) {
     ShowListing(false);
     throw;
@@ -269,12 +314,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::LoadSettings() {
-  const std::filesystem::path file = ProgramPath(kSettingsFileName);
+  const std::filesystem::path file = UserPath(kSettingsFileName);
   if (!std::filesystem::exists(file)) {
-    browser_->OpenFolder(program_folder_);
+    browser_->OpenFolder(folders_.start);
     return;
   }
-  SettingsReader settings(ReadSettingsFile(file));
+  std::string text;
+  NameFileInErrors(FromPath(file), [&] { text = ReadSettingsFile(file); });
+  SettingsReader settings(std::move(text));
   photo_folder_ =
       QFile::decodeName(QByteArray::fromStdString(settings.ReadLine()));
   if (!photo_folder_.isEmpty() && QFileInfo(photo_folder_).isDir()) {
@@ -288,7 +335,7 @@ void TMainForm::LoadSettings() {
     marker_type_ = settings.ReadWholeNumber();
     MkrCheck(marker_type_);
   } else {
-    browser_->OpenFolder(program_folder_);
+    browser_->OpenFolder(folders_.start);
   }
   SaveSettings();
 }
@@ -300,7 +347,8 @@ void TMainForm::SaveSettings() {
   settings.google_map_style = google_map_style_;
   settings.bing_map_style = bing_map_style_;
   settings.marker_type = marker_type_;
-  WriteSettingsFile(ProgramPath(kSettingsFileName), settings);
+  const std::filesystem::path file = UserPath(kSettingsFileName);
+  NameFileInErrors(FromPath(file), [&] { WriteSettingsFile(file, settings); });
 }
 
 void TMainForm::RunSweep(
@@ -356,7 +404,7 @@ void TMainForm::BcreateClick() {
 }
 
 void TMainForm::GoogleMapSelect(int style) {
-  if (auto key = ReadKey(google_key_file_)) google_key_ = *key;
+  ReadKeyInto(google_key_file_, google_key_);
   MapPageOptions options;
   options.style = style;
   options.marker_type = marker_type_;
@@ -364,16 +412,21 @@ void TMainForm::GoogleMapSelect(int style) {
   options.key = google_key_;
   options.pins_url_prefix = pins_url_prefix_.toStdString();
   OutputResult result;
-  RunSweep([&](const SweepProgress& progress) {
-    result = rideridu::GoogleMapSelect(ToPath(browser_->Folder()),
-                                       browser_->FileNames(), options, reader_,
-                                       position_, progress);
+  const QString page =
+      QDir(browser_->Folder())
+          .filePath(QString::fromStdString(GoogleMapFileName(style)));
+  NameFileInErrors(page, [&] {
+    RunSweep([&](const SweepProgress& progress) {
+      result = rideridu::GoogleMapSelect(ToPath(browser_->Folder()),
+                                         browser_->FileNames(), options,
+                                         reader_, position_, progress);
+    });
   });
   if (!result.cancelled) ShowResult(result.message);
 }
 
 void TMainForm::BingMapSelect(int style) {
-  if (auto key = ReadKey(bing_key_file_)) bing_key_ = *key;
+  ReadKeyInto(bing_key_file_, bing_key_);
   MapPageOptions options;
   options.style = style;
   options.marker_type = marker_type_;
@@ -381,45 +434,73 @@ void TMainForm::BingMapSelect(int style) {
   options.key = bing_key_;
   options.pins_url_prefix = pins_url_prefix_.toStdString();
   OutputResult result;
-  RunSweep([&](const SweepProgress& progress) {
-    result = rideridu::BingMapSelect(ToPath(browser_->Folder()),
-                                     browser_->FileNames(), options, reader_,
-                                     position_, progress);
+  const QString page =
+      QDir(browser_->Folder())
+          .filePath(QString::fromStdString(BingMapFileName(style)));
+  NameFileInErrors(page, [&] {
+    RunSweep([&](const SweepProgress& progress) {
+      result = rideridu::BingMapSelect(ToPath(browser_->Folder()),
+                                       browser_->FileNames(), options, reader_,
+                                       position_, progress);
+    });
   });
   if (!result.cancelled) ShowResult(result.message);
 }
 
 void TMainForm::GPXClick() {
   OutputResult result;
-  RunSweep([&](const SweepProgress& progress) {
-    result = WriteGpxFile(ToPath(browser_->Folder()), browser_->FileNames(),
-                          reader_, position_, progress);
+  const QString gpx = QDir(browser_->Folder()).filePath(kGpxFileName);
+  NameFileInErrors(gpx, [&] {
+    RunSweep([&](const SweepProgress& progress) {
+      result = WriteGpxFile(ToPath(browser_->Folder()), browser_->FileNames(),
+                            reader_, position_, progress);
+    });
   });
   if (!result.cancelled) ShowResult(result.message);
 }
 
 void TMainForm::GoogleMap1Click() {
-  ui_->BingPanel->hide();
-  ui_->GooglePanel->show();
+  bing_panel_->Close();
+  google_panel_->Open();
 }
 
 void TMainForm::BingMap1Click() {
-  ui_->GooglePanel->hide();
-  ui_->BingPanel->show();
+  google_panel_->Close();
+  bing_panel_->Open();
 }
 
-void TMainForm::LoadGoogleKey() { ui_->GooglePanel->show(); }
+// Opened by the map command for want of a key: once one is saved, the command
+// that asked for it goes on.
+void TMainForm::LoadGoogleKey() {
+  google_panel_->Open([this] { Run(&TMainForm::GcreateClick); });
+}
 
-void TMainForm::LoadBingKey() { ui_->BingPanel->show(); }
+void TMainForm::LoadBingKey() {
+  bing_panel_->Open([this] { Run(&TMainForm::BcreateClick); });
+}
+
+void TMainForm::SaveKeyFrom(KeyPanel& panel,
+                            const std::filesystem::path& key_file,
+                            const QString& text) {
+  bool saved = false;
+  // A failed save leaves the panel open with the key still in it.
+  NameFileInErrors(FromPath(key_file),
+                   [&] { saved = SaveKey(key_file, text.toStdString()); });
+  std::function<void()> next = panel.CloseAfterSave();
+  if (!saved) {
+    boxes_.Information(this, kMessageTitle,
+                       "No key was saved: the box was empty.");
+    return;
+  }
+  if (next) next();
+}
 
 void TMainForm::GButtonClick() {
-  SaveKey(google_key_file_, ui_->EditG->text().toStdString());
-  ui_->GooglePanel->hide();
+  SaveKeyFrom(*google_panel_, google_key_file_, ui_->EditG->text());
 }
 
 void TMainForm::BbuttonClick() {
-  SaveKey(bing_key_file_, ui_->EditB->text().toStdString());
-  ui_->BingPanel->hide();
+  SaveKeyFrom(*bing_panel_, bing_key_file_, ui_->EditB->text());
 }
 
 void TMainForm::About1Click() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/app_folders.h"
 #include "exif/photo_position.h"
 #include "exif/photo_reader.h"
 #include "output/marker_sweep.h"
@@ -23,6 +24,7 @@ class TMainForm;
 namespace rideridu {
 
 class FolderBrowser;
+class KeyPanel;
 class MessageBoxes;
 class RadioGroup;
 
@@ -30,8 +32,9 @@ class TMainForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // The window's program folder is the current directory when it is created.
-  explicit TMainForm(MessageBoxes& boxes, QWidget* parent = nullptr);
+  // `folders` says where the program's own files, the user's settings and
+  // keys, and the folder to show first are.
+  TMainForm(MessageBoxes& boxes, AppFolders folders, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // Opens a document with the desktop's viewer; true when a viewer took it.
@@ -44,6 +47,7 @@ class TMainForm : public QMainWindow {
 
   FolderBrowser& browser() { return *browser_; }
   const QString& ProgramFolder() const { return program_folder_; }
+  const QString& UserFolder() const { return folders_.user; }
   const QString& PinsUrlPrefix() const { return pins_url_prefix_; }
   const QString& PhotoFolder() const { return photo_folder_; }
   int MarkerType() const { return marker_type_; }
@@ -98,18 +102,24 @@ class TMainForm : public QMainWindow {
   // Runs `sweep` with a progress dialog that shows after the progress delay.
   void RunSweep(const std::function<void(const SweepProgress&)>& sweep);
   void ShowResult(const std::string& message);
-  std::filesystem::path ProgramPath(const char* file_name) const;
+  void SaveKeyFrom(KeyPanel& panel, const std::filesystem::path& key_file,
+                   const QString& text);
+  // The path of a file in the user's folder.
+  std::filesystem::path UserPath(const char* file_name) const;
 
   std::unique_ptr<Ui::TMainForm> ui_;
   MessageBoxes& boxes_;
   FolderBrowser* browser_ = nullptr;
   RadioGroup* google_selector_ = nullptr;
   RadioGroup* bing_selector_ = nullptr;
+  KeyPanel* google_panel_ = nullptr;
+  KeyPanel* bing_panel_ = nullptr;
   QList<QRadioButton*> marker_buttons_;  // RB0 .. RB11
 
   PhotoReader reader_;
   PhotoPosition position_;
 
+  AppFolders folders_;
   QString program_folder_;
   QString pins_url_prefix_;
   QString photo_folder_;

@@ -3,6 +3,8 @@
 
 #include <QRadioButton>
 
+#include "app/radio_focus.h"
+
 namespace rideridu {
 
 RadioGroup::RadioGroup(QList<QRadioButton*> items,
@@ -16,6 +18,7 @@ RadioGroup::RadioGroup(QList<QRadioButton*> items,
       if (checked && on_click_) on_click_();
     });
   }
+  KeepTabStopOnChecked(items_);
 }
 
 int RadioGroup::ItemIndex() const {

@@ -1,6 +1,9 @@
 // The single-instance refusal at start-up.
 #include "app/startup.h"
 
+#include <exception>
+
+#include "app/first_instance.h"
 #include "app/message_boxes.h"
 #include "app/single_instance.h"
 
@@ -8,6 +11,12 @@ namespace rideridu {
 
 bool StartAsSingleInstance(MessageBoxes& boxes) {
   if (ClaimSingleInstance()) return true;
+  // The first copy's window comes to the front, then the message shows above
+  // it. A first copy that does not answer changes nothing here.
+  try {
+    KnockOnFirstInstance();
+  } catch (const std::exception&) {
+  }
   boxes.Information(nullptr, "Information", "Duvizava\nis already running.");
   return false;
 }

@@ -5,8 +5,13 @@
 //
 // Usage: rideridu_bench_corpus BASE.jpg OUT_DIR N
 //        rideridu_bench_corpus --links SRC_DIR OUT_DIR COPIES
+//        rideridu_bench_corpus --cycle PHOTO_DIR OUT_DIR N
 // The second form fills OUT_DIR with COPIES hard links of every photo of
-// SRC_DIR ("0_IMG_000000.jpg", ...): many names, one copy on disk.
+// SRC_DIR ("0_IMG_000000.jpg", ...): many names, one copy on disk. The third
+// fills OUT_DIR with N real copies of the "*.jpg" and "*.JPG" files of
+// PHOTO_DIR, taken in name order over and over ("R000000_name.jpg", ...), so
+// that a cold read meets N distinct files on disk.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -171,14 +176,20 @@ std::string JpegBody(const std::string& base) {
   return base.substr(pos);
 }
 
+// The photos the benchmark counts: "*.jpg" and "*.JPG", as the floor does.
+bool IsJpg(const std::filesystem::path& path) {
+  const std::string ext = path.extension().string();
+  return ext == ".jpg" || ext == ".JPG";
+}
+
 }  // namespace
 
 int Links(const std::filesystem::path& source,
           const std::filesystem::path& out_dir, int copies) {
   std::filesystem::create_directories(out_dir);
   for (const auto& entry : std::filesystem::directory_iterator(source)) {
+    if (!IsJpg(entry.path())) continue;
     const std::string name = entry.path().filename().string();
-    if (name.rfind("IMG_", 0) != 0) continue;
     for (int k = 0; k < copies; ++k) {
       std::filesystem::create_hard_link(
           entry.path(), out_dir / (std::to_string(k) + "_" + name));
@@ -187,13 +198,44 @@ int Links(const std::filesystem::path& source,
   return 0;
 }
 
+int Cycle(const std::filesystem::path& photo_dir,
+          const std::filesystem::path& out_dir, int n) {
+  std::vector<std::filesystem::path> photos;
+  for (const auto& entry : std::filesystem::directory_iterator(photo_dir)) {
+    if (entry.is_regular_file() && IsJpg(entry.path())) {
+      photos.push_back(entry.path());
+    }
+  }
+  if (photos.empty()) {
+    std::cerr << "no *.jpg or *.JPG photo in " << photo_dir << "\n";
+    return 1;
+  }
+  std::sort(photos.begin(), photos.end());
+  std::filesystem::create_directories(out_dir);
+  for (int i = 0; i < n; ++i) {
+    const std::filesystem::path& from = photos[i % photos.size()];
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "R%06d_", i);
+    std::filesystem::copy_file(
+        from, out_dir / (prefix + from.filename().string()),
+        std::filesystem::copy_options::overwrite_existing);
+  }
+  std::cout << n << " copies of " << photos.size() << " photos in " << out_dir
+            << "\n";
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--links") {
     return Links(argv[2], argv[3], std::stoi(argv[4]));
   }
+  if (argc == 5 && std::string(argv[1]) == "--cycle") {
+    return Cycle(argv[2], argv[3], std::stoi(argv[4]));
+  }
   if (argc != 4) {
     std::cerr << "usage: " << argv[0] << " BASE.jpg OUT_DIR N\n       "
-              << argv[0] << " --links SRC_DIR OUT_DIR COPIES\n";
+              << argv[0] << " --links SRC_DIR OUT_DIR COPIES\n       "
+              << argv[0] << " --cycle PHOTO_DIR OUT_DIR N\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);

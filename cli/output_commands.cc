@@ -13,6 +13,7 @@
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
 #include "output/bing_page.h"
+#include "output/config_folder.h"
 #include "output/google_page.h"
 #include "output/gpx_file.h"
 #include "output/map_keys.h"
@@ -28,7 +29,7 @@ enum class Provider { kGoogle, kBing };
 
 struct OutputOptions {
   std::string folder = ".";
-  std::string program_folder;  // empty: the executable's folder
+  std::string program_folder;  // empty: the executable's and the user's
   int style = 0;
   int marker = 0;
   bool path = false;
@@ -46,6 +47,19 @@ fs::path ProgramFolder(const std::string& given) {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::current_path() : exe.parent_path();
+}
+
+// The folder of the key files: the one given, or the user's configuration
+// folder (made when missing, with an earlier install's keys copied in once).
+// Nothing when that cannot be made; the error has been reported.
+std::optional<fs::path> KeyFolder(const std::string& given) {
+  if (!given.empty()) return fs::absolute(given);
+  try {
+    return PrepareUserConfigFolder(ProgramFolder(given));
+  } catch (const FileError& e) {
+    std::cerr << "rideridu-cli: " << ToUtf8(e.what()) << "\n";
+    return std::nullopt;
+  }
 }
 
 // Reports an error of the core with the file it concerns.
@@ -88,8 +102,10 @@ int RunGpx(const OutputOptions& options) {
 int RunMapPage(Provider provider, const OutputOptions& options) {
   const bool google = provider == Provider::kGoogle;
   const fs::path program_folder = ProgramFolder(options.program_folder);
+  const std::optional<fs::path> key_folder = KeyFolder(options.program_folder);
+  if (!key_folder) return 1;
   const fs::path key_file =
-      google ? GoogleKeyFile(program_folder) : BingKeyFile(program_folder);
+      google ? GoogleKeyFile(*key_folder) : BingKeyFile(*key_folder);
   std::optional<std::string> key;
   try {
     key = ReadKey(key_file);
@@ -133,9 +149,10 @@ int RunMapPage(Provider provider, const OutputOptions& options) {
 
 int RunKey(const KeyOptions& options) {
   const bool google = options.provider == "google";
-  const fs::path program_folder = ProgramFolder(options.program_folder);
+  const std::optional<fs::path> key_folder = KeyFolder(options.program_folder);
+  if (!key_folder) return 1;
   const fs::path key_file =
-      google ? GoogleKeyFile(program_folder) : BingKeyFile(program_folder);
+      google ? GoogleKeyFile(*key_folder) : BingKeyFile(*key_folder);
   try {
     if (!SaveKey(key_file, options.key)) {
       std::cerr << "rideridu-cli: the key is empty; nothing was saved\n";
@@ -155,7 +172,8 @@ void AddFolderOptions(CLI::App* command, OutputOptions& options) {
                       "default: the current folder");
   command->add_option("--program-folder", options.program_folder,
                       "Folder holding the key files and pins/; default: the "
-                      "folder of this program");
+                      "keys in ~/.config/rideridu ($XDG_CONFIG_HOME), pins/ "
+                      "beside this program");
 }
 
 void AddMapCommand(CLI::App& app, Provider provider) {
@@ -203,15 +221,17 @@ void AddOutputCommands(CLI::App& app) {
 
   auto key_options = std::make_shared<KeyOptions>();
   CLI::App* key = app.add_subcommand(
-      "key", "Store the Google or Bing Maps key in the program folder");
+      "key",
+      "Store the Google or Bing Maps key in ~/.config/rideridu "
+      "($XDG_CONFIG_HOME/rideridu)");
   key->add_option("PROVIDER", key_options->provider, "google or bing")
       ->required()
       ->check(CLI::IsMember({"google", "bing"}));
   key->add_option("KEY", key_options->key, "The key, stored exactly as given")
       ->required();
   key->add_option("--program-folder", key_options->program_folder,
-                  "Folder holding the key files; default: the folder of this "
-                  "program");
+                  "Folder holding the key files; default: ~/.config/rideridu "
+                  "($XDG_CONFIG_HOME/rideridu)");
   key->callback(
       [key_options] { throw CLI::RuntimeError(RunKey(*key_options)); });
 }

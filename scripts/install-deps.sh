@@ -15,7 +15,7 @@ packages=(
   libimage-exiftool-perl exiv2 hyperfine time
   ccache strace valgrind linux-perf
   libjs-leaflet libjs-leaflet.markercluster
-  openbox x11-apps desktop-file-utils appstream help2man dpkg-dev fakeroot
+  openbox x11-apps x11-utils xdotool desktop-file-utils appstream help2man dpkg-dev fakeroot groff-base
 )
 
 missing=()

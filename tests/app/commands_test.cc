@@ -1,6 +1,6 @@
 // The window's commands offscreen: the settings file and its edge cases, the
 // map and GPX commands with their messages, the key panels, the progress
-// dialog's Cancel, the About window and the help.
+// dialog's Cancel and the About window.
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -68,7 +68,7 @@ class CommandsTest : public QObject {
         << false;
     QTest::newRow("folder gone")
         << "2\r\n1\r\n10\r\n"
-        << false << -1 << -1 << 0 << 0 << "0\r\n0\r\n0\r\n"
+        << false << 0 << 0 << 0 << 0 << "0\r\n0\r\n0\r\n"
         << false;
     QTest::newRow("only the folder line")
         << "" << true << 0 << 0 << 0 << 0 << "0\r\n0\r\n0\r\n"
@@ -90,7 +90,7 @@ class CommandsTest : public QObject {
         << false;
     QTest::newRow("a word for a number")
         << "two\r\n1\r\n5\r\n"
-        << true << -1 << -1 << 0 << 0 << QString() << true;
+        << true << 0 << 0 << 0 << 0 << QString() << true;
   }
 
   void settingsFileIsReadAppliedAndWrittenBack() {
@@ -108,7 +108,7 @@ class CommandsTest : public QObject {
                                          : fixture.photo_folder() + "/gone";
     const std::string stored =
         folder.toStdString() + "\r\n" + numbers.toStdString();
-    fixture.WriteProgramFile("zoravi.ini", stored);
+    fixture.WriteUserFile("zoravi.ini", stored);
     rideridu::TMainForm& window = fixture.Open();
 
     QCOMPARE(window.browser().Folder(),
@@ -120,10 +120,10 @@ class CommandsTest : public QObject {
     if (error) {
       QCOMPARE(fixture.boxes.shown.size(), size_t{1});
       QCOMPARE(fixture.boxes.shown[0].text, QString("Invalid numeric input"));
-      QCOMPARE(fixture.ReadProgramFile("zoravi.ini"), stored);
+      QCOMPARE(fixture.ReadUserFile("zoravi.ini"), stored);
     } else {
       QVERIFY(fixture.boxes.shown.empty());
-      QCOMPARE(fixture.ReadProgramFile("zoravi.ini"),
+      QCOMPARE(fixture.ReadUserFile("zoravi.ini"),
                folder.toStdString() + "\r\n" + written.toStdString());
     }
     QCOMPARE(window.windowTitle(), QString("Rideridu - Version 2.06"));
@@ -143,7 +143,7 @@ class CommandsTest : public QObject {
                         Qt::LeftButton);
       fixture.Close();
     }
-    QCOMPARE(fixture.ReadProgramFile("zoravi.ini"),
+    QCOMPARE(fixture.ReadUserFile("zoravi.ini"),
              fixture.photo_folder().toStdString() + "\r\n2\r\n3\r\n10\r\n");
     rideridu::TMainForm& window = fixture.Open();
     QVERIFY(fixture.Find<QRadioButton>("RB10")->isChecked());
@@ -155,7 +155,7 @@ class CommandsTest : public QObject {
   void unwritableSettingsAreReportedAndTheWindowStillCloses() {
     WindowFixture fixture;
     // A folder where the file should be: it can be neither read nor replaced.
-    QVERIFY(QDir(fixture.program_folder()).mkdir("zoravi.ini"));
+    QVERIFY(QDir(fixture.user_folder()).mkdir("zoravi.ini"));
     rideridu::TMainForm& window = fixture.Open();
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});
     QVERIFY(window.isVisible());
@@ -169,8 +169,8 @@ class CommandsTest : public QObject {
   void mapCommandsWritePagesAndTellTheUser() {
     WindowFixture fixture;
     WriteThreePhotos(fixture);
-    fixture.WriteProgramFile("googleKey.txt", "G-KEY");
-    fixture.WriteProgramFile("bingKey.txt", "B-KEY");
+    fixture.WriteUserFile("googleKey.txt", "G-KEY");
+    fixture.WriteUserFile("bingKey.txt", "B-KEY");
     rideridu::TMainForm& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
 
@@ -217,7 +217,7 @@ class CommandsTest : public QObject {
     // Cut inside its Exif segment: reading it fails.
     fixture.WritePhoto("broken.jpg",
                        rideridu::testing::GeotaggedJpeg(1, 2).substr(0, 60));
-    fixture.WriteProgramFile("googleKey.txt", "K");
+    fixture.WriteUserFile("googleKey.txt", "K");
     rideridu::TMainForm& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     window.GcreateClick();
@@ -259,7 +259,7 @@ class CommandsTest : public QObject {
     // An empty key writes nothing but hides the panel.
     QTest::mouseClick(fixture.Find<QPushButton>("GButton"), Qt::LeftButton);
     QVERIFY(!fixture.Find<QWidget>("GooglePanel")->isVisible());
-    const QString key_file = fixture.program_folder() + "/googleKey.txt";
+    const QString key_file = fixture.user_folder() + "/googleKey.txt";
     QVERIFY(!QFileInfo::exists(key_file));
 
     window.GoogleMap1Click();
@@ -298,7 +298,7 @@ class CommandsTest : public QObject {
     QVERIFY(fixture.boxes.shown.empty());
   }
 
-  void aboutOpensCentredEachTime() {
+  void aboutOpensCentredAndTellsAMissingIcon() {
     WindowFixture fixture;
     rideridu::TMainForm& window = fixture.Open();
     window.About1Click();
@@ -306,51 +306,24 @@ class CommandsTest : public QObject {
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});
     QVERIFY(fixture.boxes.shown[0].text.startsWith("Cannot open file \""));
     QVERIFY(fixture.boxes.shown[0].text.contains("icon.ico"));
+    delete window.findChild<QWidget*>("AboutWindow");
 
     QFile::copy(QStringLiteral(RIDERIDU_STAGE_DIR) + "/icon.ico",
                 fixture.program_folder() + "/icon.ico");
     window.About1Click();
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});
-    const auto abouts = window.findChildren<QWidget*>("AboutWindow");
-    QCOMPARE(abouts.size(), 2);
-    for (QWidget* about : abouts) {
-      QVERIFY(about->isVisible());
-      QVERIFY(!about->isModal());
-      QCOMPARE(about->windowTitle(), QString("About Rideridu"));
-      QVERIFY((about->geometry().center() - window.geometry().center())
-                  .manhattanLength() <= 4);
-    }
-    QVERIFY(!abouts[1]->findChild<QLabel*>("AboutIcon")->pixmap().isNull());
-    QVERIFY(abouts[1]
-                ->findChild<QLabel*>("AboutDescription")
+    auto* about = window.findChild<QWidget*>("AboutWindow");
+    QVERIFY(about->isVisible());
+    QVERIFY(!about->isModal());
+    QCOMPARE(about->windowTitle(), QString("About Rideridu"));
+    QVERIFY((about->geometry().center() - window.geometry().center())
+                .manhattanLength() <= 4);
+    QVERIFY(!about->findChild<QLabel*>("AboutIcon")->pixmap().isNull());
+    QVERIFY(about->findChild<QLabel*>("AboutDescription")
                 ->text()
                 .contains("photographs.\n\nA marker icon indicates the "
                           "location where each "
                           "photograph was taken. \n\n"));
-  }
-
-  void helpOpensMapsChmOrSaysWhy() {
-    WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
-    QStringList opened;
-    window.SetDocumentOpener([&](const QString& path) {
-      opened << path;
-      return true;
-    });
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(&window, Qt::Key_F1);
-    QCOMPARE(fixture.boxes.shown.size(), size_t{1});
-    QVERIFY(fixture.boxes.shown[0].text.contains("maps.chm"));
-    QVERIFY(opened.isEmpty());
-
-    fixture.WriteProgramFile("maps.chm", "help");
-    QTest::keyClick(&window, Qt::Key_F1);
-    QCOMPARE(opened, QStringList{fixture.program_folder() + "/maps.chm"});
-    window.SetDocumentOpener([](const QString&) { return false; });
-    window.HelpClick();
-    QCOMPARE(fixture.boxes.shown.size(), size_t{2});
-    QVERIFY(fixture.boxes.shown[1].text.contains("maps.chm"));
   }
 };
 

@@ -11,6 +11,7 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/run" "$work/prog"
 export XDG_RUNTIME_DIR=$work/run
+export XDG_CONFIG_HOME=$work/config  # the program's settings stay in here
 lock=$work/run/6EACD0BF-F3E0-44D9-91E7-47467B5A2B6A.lock
 
 (cd "$work/prog" && exec "$program") &
@@ -25,6 +26,10 @@ out=$("$probe")
 expected=$'Information box "Information": Duvizava\nis already running.'
 [ "$out" = "$expected" ] || fail "second start printed: $out"
 kill -0 "$pid" || fail "the first copy did not survive the second start"
+# The first copy listens for later starts beside its lock, for this user only.
+socket=$work/run/6EACD0BF-F3E0-44D9-91E7-47467B5A2B6A.socket
+[ -S "$socket" ] || fail "no socket for later starts at $socket"
+[ "$(stat -c %u "$socket")" = "$(id -u)" ] || fail "the socket is not ours"
 
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   chmod 0755 "$work"; mkdir -m 1777 "$work/shared"; chmod 1777 "$work/shared"

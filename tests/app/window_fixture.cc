@@ -21,7 +21,8 @@ WindowFixture::~WindowFixture() {
 TMainForm& WindowFixture::Open() {
   window_.reset();
   QDir::setCurrent(program_.path());
-  window_ = std::make_unique<TMainForm>(boxes);
+  window_ = std::make_unique<TMainForm>(
+      boxes, AppFolders{program_.path(), user_.path(), program_.path()});
   window_->SetProgressDelay(0);
   window_->show();
   return *window_;
@@ -47,8 +48,12 @@ void WindowFixture::WriteProgramFile(const char* name,
   WriteFile(std::filesystem::path(program_.path().toStdString()) / name, bytes);
 }
 
-std::string WindowFixture::ReadProgramFile(const char* name) const {
-  std::ifstream in(std::filesystem::path(program_.path().toStdString()) / name,
+void WindowFixture::WriteUserFile(const char* name, const std::string& bytes) {
+  WriteFile(std::filesystem::path(user_.path().toStdString()) / name, bytes);
+}
+
+std::string WindowFixture::ReadUserFile(const char* name) const {
+  std::ifstream in(std::filesystem::path(user_.path().toStdString()) / name,
                    std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

@@ -1,5 +1,5 @@
-// A main window created in a fresh program folder, beside a folder of photos
-// built for the test.
+// A main window created with fresh program and user folders, beside a folder
+// of photos built for the test.
 #pragma once
 
 #include <QDir>
@@ -18,8 +18,8 @@ class WindowFixture {
   WindowFixture();
   ~WindowFixture();
 
-  // Creates the window with the program folder as current directory; a window
-  // made before is destroyed first (as at the end of a run).
+  // Creates the window, started from the program folder; a window made before
+  // is destroyed first (as at the end of a run).
   TMainForm& Open();
   void Close();
 
@@ -31,15 +31,19 @@ class WindowFixture {
   void ClickFile(const QString& name);
   void WritePhoto(const std::string& name, const std::string& bytes);
   void WriteProgramFile(const char* name, const std::string& bytes);
-  std::string ReadProgramFile(const char* name) const;
+  // The settings and key files live in the user's folder.
+  void WriteUserFile(const char* name, const std::string& bytes);
+  std::string ReadUserFile(const char* name) const;
 
   QString program_folder() const { return program_.path(); }
+  QString user_folder() const { return user_.path(); }
   QString photo_folder() const { return photos_.path(); }
   RecordingBoxes boxes;
 
  private:
   QString start_dir_;
   QTemporaryDir program_;
+  QTemporaryDir user_;
   QTemporaryDir photos_;
   std::unique_ptr<TMainForm> window_;
 };

@@ -1,0 +1,42 @@
+// Finding the program's folder and preparing the user's folder at start-up.
+#include "app/app_folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "exif/errors.h"
+#include "exif/text_encoding.h"
+#include "output/config_folder.h"
+
+namespace rideridu {
+
+AppFolders DesktopFolders(QString* error) {
+  AppFolders folders;
+  folders.start = QDir::currentPath();
+#ifdef _WIN32
+  folders.program = folders.start;
+  folders.user = folders.start;
+#else
+  folders.program = QCoreApplication::applicationDirPath();
+  const std::filesystem::path program(
+      QFile::encodeName(folders.program).toStdString());
+  try {
+    folders.user = QFile::decodeName(
+        QByteArray::fromStdString(PrepareUserConfigFolder(program).string()));
+  } catch (const FileError& failure) {
+    if (error != nullptr) {
+      *error = QString::fromStdString(ToUtf8(failure.what()));
+    }
+    try {
+      folders.user = QFile::decodeName(
+          QByteArray::fromStdString(UserConfigFolder().string()));
+    } catch (const FileError&) {
+      folders.user = folders.program;  // no home at all: nowhere better
+    }
+  }
+#endif
+  return folders;
+}
+
+}  // namespace rideridu

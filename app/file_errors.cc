@@ -1,0 +1,24 @@
+// Adding the path to the core's file errors where the window shows them.
+#include "app/file_errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <string>
+
+#include "exif/errors.h"
+
+namespace rideridu {
+
+void NameFileInErrors(const QString& path, const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const FileError& error) {
+    const std::string name =
+        QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
+    const std::string text = error.what();
+    if (text.find(name) != std::string::npos) throw;
+    throw FileError(text + ": " + name);
+  }
+}
+
+}  // namespace rideridu
