@@ -14,6 +14,7 @@
 #include "exif/photo_position.h"
 #include "exif/photo_reader.h"
 #include "output/marker_sweep.h"
+#include "output/output_result.h"
 
 class QRadioButton;
 
@@ -97,6 +98,10 @@ class TMainForm : public QMainWindow {
   void Run(void (TMainForm::*handler)());
   void ConnectHandlers();
   void AddOpenMapEntries();
+  // Runs a writer of the outputs that need no key and shows its message.
+  void WriteNoKeyFile(
+      const char* file_name,
+      const std::function<OutputResult(const SweepProgress&)>& write);
   void SetUpLook();
   void ShowListing(bool read_completed);
   // Runs `sweep` with a progress dialog that shows after the progress delay.

@@ -1,9 +1,12 @@
 // The File menu's outputs that need no key: the Open map page, the KML file
 // and the GeoJSON file, written with the window's marker and path choices.
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 
+#include "app/file_errors.h"
 #include "app/folder_browser.h"
 #include "app/main_form.h"
 #include "output/geojson_file.h"
@@ -18,6 +21,19 @@ namespace {
 
 std::filesystem::path FolderPath(const QString& folder) {
   return std::filesystem::path(QFile::encodeName(folder).toStdString());
+}
+
+// A line under a key panel's Save button: users without a key have a map all
+// the same. The panel grows by the line and keeps its place.
+void AddNoKeyLine(QFrame* panel, const char* name) {
+  auto* line = new QLabel(
+      "No key? File > Create Open Map (no key needed) makes a map without one.",
+      panel);
+  line->setObjectName(name);
+  line->setWordWrap(true);
+  line->setAlignment(Qt::AlignHCenter);
+  line->setGeometry(8, panel->height() - 4, panel->width() - 16, 34);
+  panel->resize(panel->width(), panel->height() + 34);
 }
 
 }  // namespace
@@ -39,39 +55,45 @@ void TMainForm::AddOpenMapEntries() {
   add("OpenMap1", "Create Open Map (no key needed)", &TMainForm::OpenMapClick);
   add("SaveKML1", "Save a KML file", &TMainForm::KmlClick);
   add("SaveGeoJSON1", "Save a GeoJSON file", &TMainForm::GeoJsonClick);
+  AddNoKeyLine(ui_->GooglePanel, "GoogleNoKeyLine");
+  AddNoKeyLine(ui_->BingPanel, "BingNoKeyLine");
+}
+
+void TMainForm::WriteNoKeyFile(
+    const char* file_name,
+    const std::function<OutputResult(const SweepProgress&)>& write) {
+  OutputResult result;
+  NameFileInErrors(QDir(browser_->Folder()).filePath(file_name), [&] {
+    RunSweep([&](const SweepProgress& progress) { result = write(progress); });
+  });
+  if (!result.cancelled) ShowResult(result.message);
 }
 
 void TMainForm::OpenMapClick() {
   MapPageOptions options;
   options.marker_type = marker_type_;
   options.show_path = ui_->pon->isChecked();
-  OutputResult result;
-  RunSweep([&](const SweepProgress& progress) {
-    result =
-        OpenMapSelect(FolderPath(browser_->Folder()), browser_->FileNames(),
-                      options, reader_, position_, progress);
+  WriteNoKeyFile(kOpenMapFileName, [&](const SweepProgress& progress) {
+    return OpenMapSelect(FolderPath(browser_->Folder()), browser_->FileNames(),
+                         options, reader_, position_, progress);
   });
-  if (!result.cancelled) ShowResult(result.message);
   ui_->GPX->setEnabled(true);
 }
 
 void TMainForm::KmlClick() {
-  OutputResult result;
-  RunSweep([&](const SweepProgress& progress) {
-    result = WriteKmlFile(FolderPath(browser_->Folder()), browser_->FileNames(),
-                          ui_->pon->isChecked(), reader_, position_, progress);
+  const bool path = ui_->pon->isChecked();
+  WriteNoKeyFile(kKmlFileName, [&](const SweepProgress& progress) {
+    return WriteKmlFile(FolderPath(browser_->Folder()), browser_->FileNames(),
+                        path, reader_, position_, progress);
   });
-  if (!result.cancelled) ShowResult(result.message);
 }
 
 void TMainForm::GeoJsonClick() {
-  OutputResult result;
-  RunSweep([&](const SweepProgress& progress) {
-    result =
-        WriteGeoJsonFile(FolderPath(browser_->Folder()), browser_->FileNames(),
-                         reader_, position_, progress);
+  WriteNoKeyFile(kGeoJsonFileName, [&](const SweepProgress& progress) {
+    return WriteGeoJsonFile(FolderPath(browser_->Folder()),
+                            browser_->FileNames(), reader_, position_,
+                            progress);
   });
-  if (!result.cancelled) ShowResult(result.message);
 }
 
 }  // namespace rideridu

@@ -2,6 +2,7 @@
 // places, and what each writes with the window's marker and path choices.
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -74,6 +75,24 @@ class OpenMapEntriesTest : public QObject {
     QVERIFY(ReadFile(fixture.photo_folder() + "/Photos.geojson")
                 .find("\"coordinates\":[151.200000,-33.900000") !=
             std::string::npos);
+  }
+
+  void aMissingKeysPanelSaysTheOpenMapNeedsNone() {
+    WindowFixture fixture;
+    rideridu::TMainForm& window = fixture.Open();
+    window.GcreateClick();
+    QVERIFY(fixture.Find<QWidget>("GooglePanel")->isVisible());
+    auto* line = fixture.Find<QLabel>("GoogleNoKeyLine");
+    QVERIFY(line->isVisible());
+    QVERIFY(line->text().contains("Create Open Map (no key needed)"));
+    // Inside its panel, below the Save button.
+    QVERIFY(fixture.Find<QWidget>("GooglePanel")
+                ->rect()
+                .contains(line->geometry()));
+    QVERIFY(line->geometry().top() >=
+            fixture.Find<QWidget>("GButton")->geometry().bottom());
+    window.BcreateClick();
+    QVERIFY(fixture.Find<QLabel>("BingNoKeyLine")->isVisible());
   }
 
   void aFolderWithoutPositionsWritesNothing() {
