@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/report.h"
+#include "cli/terminal_text.h"
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
@@ -51,14 +53,16 @@ nlohmann::json PhotoJson(const std::string& file, const PhotoReader& reader,
   };
 }
 
+// Plain text for a terminal: the texts of the photograph are escaped, so that
+// a camera model cannot drive the terminal.
 void PrintText(const std::string& file, const PhotoReader& reader,
                const PhotoPosition& position) {
   const PhotoListing& listing = reader.listing();
-  std::cout << ToUtf8(file) << "\n";
+  std::cout << TerminalText(ToUtf8(file)) << "\n";
   if (listing.completed)
-    std::cout << "  " << ToUtf8(listing.stats_text) << "\n";
+    std::cout << "  " << TerminalText(ToUtf8(listing.stats_text)) << "\n";
   for (const ListingLine& line : listing.lines) {
-    std::cout << "  " << ToUtf8(line.text) << "\n";
+    std::cout << "  " << TerminalText(ToUtf8(line.text)) << "\n";
   }
   if (position.HasPosition()) {
     std::cout << "  position: " << position.latitude << ", "
@@ -67,11 +71,26 @@ void PrintText(const std::string& file, const PhotoReader& reader,
   }
 }
 
+// One element of the JSON array, indented as a whole array's dump(2) would
+// be, so that the output is the same as if the array had been built first.
+void PrintJsonElement(const nlohmann::json& element, bool first) {
+  std::string text = element.dump(2);
+  std::cout << (first ? "\n  " : ",\n  ");
+  for (char c : text) {
+    std::cout << c;
+    if (c == '\n') std::cout << "  ";
+  }
+}
+
+// Every photograph is printed as soon as it is read: memory stays flat however
+// many photographs are listed.
 int RunList(const ListOptions& options) {
-  nlohmann::json all = nlohmann::json::array();
   bool any_failed = false;
+  bool first = true;
+  if (options.json) std::cout << "[";
   for (const std::string& file : options.photos) {
-    // A reader per photo: a failed open must not show the previous photo's lines.
+    // A reader per photo: a failed open must not show the previous photo's
+    // lines.
     PhotoReader reader;
     PhotoPosition position;
     position.ResetForRead();
@@ -83,14 +102,18 @@ int RunList(const ListOptions& options) {
       any_failed = true;
     }
     if (options.json) {
-      all.push_back(PhotoJson(file, reader, position, error));
+      PrintJsonElement(PhotoJson(file, reader, position, error), first);
+      first = false;
     } else {
       PrintText(file, reader, position);
-      if (error) std::cerr << ToUtf8(file) << ": " << ToUtf8(*error) << "\n";
+      if (error) ReportError(*error, file);
     }
+    // Standard output has failed (a full disk): the rest would be lost too.
+    // main reports it.
+    if (!std::cout) return kExitFailed;
   }
-  if (options.json) std::cout << all.dump(2) << "\n";
-  return any_failed ? 1 : 0;
+  if (options.json) std::cout << (first ? "]\n" : "\n]\n");
+  return any_failed ? kExitFailed : kExitDone;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The output commands: list the folder's photographs as the window does, run
-// the writer, print its message. Exit 0 when done, 2 when a map key is missing,
-// 1 on an error.
+// the writer, report its result (cli/report.h has the exit statuses).
 #include "cli/output_commands.h"
 
 #include <filesystem>
@@ -9,11 +8,13 @@
 #include <string>
 #include <system_error>
 
+#include "cli/program_folder.h"
+#include "cli/report.h"
+#include "cli/terminal_text.h"
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
 #include "output/bing_page.h"
-#include "output/config_folder.h"
 #include "output/google_page.h"
 #include "output/gpx_file.h"
 #include "output/map_keys.h"
@@ -35,97 +36,67 @@ struct OutputOptions {
   bool path = false;
 };
 
-struct KeyOptions {
-  std::string provider;
-  std::string key;
-  std::string program_folder;
-};
-
-// The executable's folder, where the build and the installation put pins/.
-fs::path ProgramFolder(const std::string& given) {
-  if (!given.empty()) return fs::absolute(given);
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : exe.parent_path();
-}
-
-// The folder of the key files: the one given, or the user's configuration
-// folder (made when missing, with an earlier install's keys copied in once).
-// Nothing when that cannot be made; the error has been reported.
-std::optional<fs::path> KeyFolder(const std::string& given) {
-  if (!given.empty()) return fs::absolute(given);
-  try {
-    return PrepareUserConfigFolder(ProgramFolder(given));
-  } catch (const FileError& e) {
-    std::cerr << "rideridu-cli: " << ToUtf8(e.what()) << "\n";
-    return std::nullopt;
-  }
-}
-
-// Reports an error of the core with the file it concerns.
-int Fail(const fs::path& concerning, const std::exception& e) {
-  std::cerr << "rideridu-cli: " << ToUtf8(concerning.string()) << ": "
-            << ToUtf8(e.what()) << "\n";
-  return 1;
-}
-
-// The folder's photographs in the window's order; 1 with the error reported
-// when the folder cannot be listed.
+// The folder's photographs in the window's order; kExitFailed with the error
+// reported when the folder cannot be listed.
 int ListPhotos(const fs::path& folder, std::vector<std::string>& files) {
   try {
     files = ListPhotoFiles(folder);
   } catch (const FileError& e) {
-    return Fail(folder, e);
+    return ReportError(e, folder);
   }
-  return 0;
+  return kExitDone;
 }
 
 int RunGpx(const OutputOptions& options) {
   const fs::path folder = options.folder;
   std::vector<std::string> files;
-  if (int status = ListPhotos(folder, files); status != 0) return status;
+  if (int status = ListPhotos(folder, files); status != kExitDone)
+    return status;
   PhotoReader reader;
   PhotoPosition position;
   try {
     const OutputResult result = WriteGpxFile(folder, files, reader, position);
-    std::cout << "Wrote " << ToUtf8(result.path.string()) << " with "
-              << result.marker_count
-              << (result.marker_count == 1 ? " waypoint" : " waypoints")
-              << "\n";
-    if (!result.message.empty()) std::cout << ToUtf8(result.message) << "\n";
+    return ReportOutput(
+        result, folder,
+        "Wrote " + result.path.string() + " with " +
+            std::to_string(result.marker_count) +
+            (result.marker_count == 1 ? " waypoint" : " waypoints"));
   } catch (const std::runtime_error& e) {
-    return Fail(folder / kGpxFileName, e);
+    return ReportWriteError(e, folder, folder / kGpxFileName);
   }
-  return 0;
 }
 
 int RunMapPage(Provider provider, const OutputOptions& options) {
   const bool google = provider == Provider::kGoogle;
   const fs::path program_folder = ProgramFolder(options.program_folder);
   const std::optional<fs::path> key_folder = KeyFolder(options.program_folder);
-  if (!key_folder) return 1;
+  if (!key_folder) return kExitFailed;
   const fs::path key_file =
       google ? GoogleKeyFile(*key_folder) : BingKeyFile(*key_folder);
   std::optional<std::string> key;
   try {
     key = ReadKey(key_file);
   } catch (const FileError& e) {
-    return Fail(key_file, e);
+    return ReportError(e, key_file);
   }
   if (!key) {
     std::cerr << "No " << (google ? "Google" : "Bing")
-              << " Maps key is stored in " << ToUtf8(key_file.string())
+              << " Maps key is stored in "
+              << TerminalText(ToUtf8(key_file.string()))
               << ".\nStore one with: rideridu-cli key "
-              << (google ? "google" : "bing") << " KEY";
+              << (google ? "google" : "bing");
     if (!options.program_folder.empty()) {
-      std::cerr << " --program-folder " << ToUtf8(options.program_folder);
+      std::cerr << " --program-folder "
+                << TerminalText(ToUtf8(options.program_folder));
     }
-    std::cerr << "\n";
-    return 2;
+    std::cerr << "\n(it asks for the key, which then stands neither in the "
+                 "shell history nor in the process list)\n";
+    return kExitNoKey;
   }
   const fs::path folder = options.folder;
   std::vector<std::string> files;
-  if (int status = ListPhotos(folder, files); status != 0) return status;
+  if (int status = ListPhotos(folder, files); status != kExitDone)
+    return status;
   MapPageOptions page;
   page.style = options.style;
   page.marker_type = options.marker;
@@ -140,30 +111,11 @@ int RunMapPage(Provider provider, const OutputOptions& options) {
     const OutputResult result =
         google ? GoogleMapSelect(folder, files, page, reader, position)
                : BingMapSelect(folder, files, page, reader, position);
-    std::cout << ToUtf8(result.message) << "\n";
+    return ReportOutput(result, folder,
+                        result.message.substr(0, result.message.find('\n')));
   } catch (const std::runtime_error& e) {
-    return Fail(folder / file_name, e);
+    return ReportWriteError(e, folder, folder / file_name);
   }
-  return 0;
-}
-
-int RunKey(const KeyOptions& options) {
-  const bool google = options.provider == "google";
-  const std::optional<fs::path> key_folder = KeyFolder(options.program_folder);
-  if (!key_folder) return 1;
-  const fs::path key_file =
-      google ? GoogleKeyFile(*key_folder) : BingKeyFile(*key_folder);
-  try {
-    if (!SaveKey(key_file, options.key)) {
-      std::cerr << "rideridu-cli: the key is empty; nothing was saved\n";
-      return 1;
-    }
-  } catch (const FileError& e) {
-    return Fail(key_file, e);  // the message names the file, never the key
-  }
-  std::cout << (google ? "Google" : "Bing") << " Maps key saved in "
-            << ToUtf8(key_file.string()) << "\n";
-  return 0;
 }
 
 void AddFolderOptions(CLI::App* command, OutputOptions& options) {
@@ -175,6 +127,13 @@ void AddFolderOptions(CLI::App* command, OutputOptions& options) {
                       "keys in ~/.config/rideridu ($XDG_CONFIG_HOME), pins/ "
                       "beside this program");
 }
+
+constexpr const char* kOutputFooter =
+    "A file is written only when it holds at least one photograph's position; "
+    "otherwise nothing is written and an earlier file of that name stays as "
+    "it was. Photographs that cannot be read are left out and named on "
+    "stderr.\nExit status: 0 written from every photograph, 1 an error, a "
+    "photograph left out or nothing written, 2 no map key stored.";
 
 void AddMapCommand(CLI::App& app, Provider provider) {
   const bool google = provider == Provider::kGoogle;
@@ -201,6 +160,7 @@ void AddMapCommand(CLI::App& app, Provider provider) {
       ->check(CLI::Range(0, 11));
   command->add_flag("--path", options->path,
                     "Join the photographs with a path in list order");
+  command->footer(kOutputFooter);
   command->callback([provider, options] {
     throw CLI::RuntimeError(RunMapPage(provider, *options));
   });
@@ -213,27 +173,12 @@ void AddOutputCommands(CLI::App& app) {
   CLI::App* gpx = app.add_subcommand(
       "gpx", "Write the positions of a folder's photographs to Data.gpx there");
   AddFolderOptions(gpx, *gpx_options);
+  gpx->footer(kOutputFooter);
   gpx->callback(
       [gpx_options] { throw CLI::RuntimeError(RunGpx(*gpx_options)); });
 
   AddMapCommand(app, Provider::kGoogle);
   AddMapCommand(app, Provider::kBing);
-
-  auto key_options = std::make_shared<KeyOptions>();
-  CLI::App* key = app.add_subcommand(
-      "key",
-      "Store the Google or Bing Maps key in ~/.config/rideridu "
-      "($XDG_CONFIG_HOME/rideridu)");
-  key->add_option("PROVIDER", key_options->provider, "google or bing")
-      ->required()
-      ->check(CLI::IsMember({"google", "bing"}));
-  key->add_option("KEY", key_options->key, "The key, stored exactly as given")
-      ->required();
-  key->add_option("--program-folder", key_options->program_folder,
-                  "Folder holding the key files; default: ~/.config/rideridu "
-                  "($XDG_CONFIG_HOME/rideridu)");
-  key->callback(
-      [key_options] { throw CLI::RuntimeError(RunKey(*key_options)); });
 }
 
 }  // namespace rideridu::cli

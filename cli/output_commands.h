@@ -1,5 +1,5 @@
-// `rideridu-cli gpx`, `google`, `bing` and `key`: the writers of the window's
-// buttons, run over a folder's photographs.
+// `rideridu-cli gpx`, `google` and `bing`: the writers of the window's buttons,
+// run over a folder's photographs.
 #pragma once
 
 #include <CLI/CLI.hpp>

@@ -10,11 +10,21 @@
 
 namespace rideridu {
 
+// The permissions the finished file gets.
+enum class FileMode {
+  // A replaced file keeps its mode; a new one gets 0666 less the umask.
+  kKeepTarget,
+  // Readable and writable by the owner only, whatever stood there before.
+  kOwnerOnly,
+};
+
 class AtomicFile {
  public:
-  // Creates the temporary file in the target's folder with `mode` (before the
-  // umask). Throws FileError when it cannot.
-  explicit AtomicFile(std::filesystem::path target, mode_t mode = 0666);
+  // Creates the temporary file in the target's folder. Throws FileError when
+  // it cannot, and "File is read-only" when the target exists without write
+  // permission (it is never replaced behind the user's back).
+  explicit AtomicFile(std::filesystem::path target,
+                      FileMode mode = FileMode::kKeepTarget);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   // Removes the temporary file unless Commit succeeded.
@@ -31,6 +41,7 @@ class AtomicFile {
   std::filesystem::path target_;
   std::filesystem::path temp_;
   std::FILE* file_ = nullptr;
+  int cleanup_slot_ = -1;  // where the signal handler finds the temp file
   bool done_ = false;
 };
 

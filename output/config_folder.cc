@@ -92,19 +92,14 @@ std::vector<std::string> CopyProgramFilesOnce(const fs::path& program_folder,
   std::vector<std::string> copied;
   std::error_code ec;
   if (fs::exists(user_folder / kCopiedMark, ec)) return copied;
-  const struct {
-    const char* name;
-    unsigned mode;
-  } files[] = {{"zoravi.ini", 0600},
-               {kGoogleKeyFileName, 0600},
-               {kBingKeyFileName, 0600}};
-  for (const auto& [name, mode] : files) {
+  for (const char* name :
+       {"zoravi.ini", kGoogleKeyFileName, kBingKeyFileName}) {
     const fs::path from = program_folder / name;
     const fs::path to = user_folder / name;
     if (!fs::is_regular_file(from, ec) || fs::exists(to, ec)) continue;
     const std::string bytes = ReadWholeFile(from);
     try {
-      AtomicFile out(to, mode);
+      AtomicFile out(to, FileMode::kOwnerOnly);
       out.Write(bytes);
       out.Commit();
     } catch (const FileError& error) {
@@ -113,7 +108,7 @@ std::vector<std::string> CopyProgramFilesOnce(const fs::path& program_folder,
     copied.push_back(name);
   }
   try {
-    AtomicFile mark(user_folder / kCopiedMark, 0600);
+    AtomicFile mark(user_folder / kCopiedMark, FileMode::kOwnerOnly);
     mark.Write(
         "The settings and key files of the program folder were copied here "
         "once.\n");

@@ -143,17 +143,8 @@ OutputResult WriteGpxFile(const std::filesystem::path& folder,
         file.Write(GpxWaypoint(name, p));
       },
       progress);
-  result.marker_count = sweep.marker_count;
-  result.skipped = sweep.skipped;
-  if (sweep.cancelled) {
-    file.Discard();
-    result.cancelled = true;
-    return result;
-  }
-  file.Write(GpxTail());
-  file.Commit();
-  result.written = true;
-  result.message = SkippedPhotosLine(result.skipped);
+  FinishOutput(sweep, static_cast<int>(file_names.size()), file, GpxTail(), "",
+               std::string("Cannot create ") + kGpxFileName, result);
   return result;
 }
 

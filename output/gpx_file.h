@@ -28,8 +28,9 @@ std::string GpxHead();
 std::string GpxWaypoint(const std::string& name, const PhotoPosition& position);
 std::string GpxTail();
 
-// Writes "Data.gpx" in `folder` atomically (with no marker, a document without
-// waypoints). The message is empty unless photographs were skipped. Throws
+// Writes "Data.gpx" in `folder` atomically; with no waypoint nothing is written
+// (FinishOutput). The message is empty when the file was written and nothing
+// was skipped. Throws
 // FileError when the file cannot be written; an earlier file stays as it was.
 OutputResult WriteGpxFile(const std::filesystem::path& folder,
                           const std::vector<std::string>& file_names,

@@ -1,8 +1,6 @@
 // The page file around the sweep, shared by the Google and Bing pages.
 #include "map_page_writer.h"
 
-#include <system_error>
-
 #include "atomic_file.h"
 #include "exif/errors.h"
 
@@ -28,31 +26,11 @@ OutputResult WriteMapPage(const std::filesystem::path& folder,
         page.Write(marker_line(index, name, p));
       },
       progress);
-  result.marker_count = sweep.marker_count;
-  result.skipped = sweep.skipped;
-  if (sweep.cancelled) {
-    page.Discard();
-    result.cancelled = true;
-    return result;
-  }
-  if (sweep.marker_count == 0) {
-    page.Discard();
-    // No page remains, not even one written by an earlier run.
-    std::error_code ec;
-    std::filesystem::remove(result.path, ec);
-    if (ec) ThrowFileError(ec.value());
-    result.message = "  No GPS data present\nCannot create " +
-                     std::string(map_name) + " Map";
-  } else {
-    page.Write(tail);
-    page.Commit();
-    result.written = true;
-    result.message =
-        "A file \"" + file_name +
-        "\" has been created in the folder containing the photographs";
-  }
-  const std::string skipped_line = SkippedPhotosLine(result.skipped);
-  if (!skipped_line.empty()) result.message += "\n" + skipped_line;
+  FinishOutput(sweep, static_cast<int>(file_names.size()), page, tail,
+               "A file \"" + file_name +
+                   "\" has been created in the folder containing the "
+                   "photographs",
+               "Cannot create " + std::string(map_name) + " Map", result);
   return result;
 }
 

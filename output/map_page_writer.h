@@ -19,7 +19,8 @@ using MarkerLineFn = std::function<std::string(
     int index, const std::string& name, const PhotoPosition& position)>;
 
 // Writes head, one line per marker and tail to folder/file_name. With no marker
-// no page remains ("  No GPS data present\nCannot create <map_name> Map").
+// nothing is written ("  No GPS data present\nCannot create <map_name> Map")
+// and an earlier page stays as it was (FinishOutput).
 OutputResult WriteMapPage(const std::filesystem::path& folder,
                           const std::string& file_name,
                           const std::vector<std::string>& file_names,

@@ -1,10 +1,13 @@
-// What a page or GPX writer reports back to the window or the command line.
+// What a page or GPX writer reports back to the window or the command line, and
+// the rule that decides whether a finished run replaces its file.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "atomic_file.h"
 #include "marker_sweep.h"
 
 namespace rideridu {
@@ -12,19 +15,35 @@ namespace rideridu {
 struct OutputResult {
   std::string file_name;       // bare name, e.g. "GoogleSatelliteMap.htm"
   std::filesystem::path path;  // folder / file_name
-  bool written =
-      false;  // the file is there now (false when no marker or cancelled)
-  bool cancelled =
-      false;  // nothing was written and an earlier file is untouched
+  // The file was written (replacing any earlier one).
+  bool written = false;
+  // Nothing was written and an earlier file is untouched; no message.
+  bool cancelled = false;
+  // Nothing was written, and an earlier file of that name stands as it was.
+  bool earlier_kept = false;
+  int photo_count = 0;  // photographs the run was given
   int marker_count = 0;
   std::vector<SkippedPhoto> skipped;
-  // The message to show (empty after a cancel, and for a GPX file with nothing
-  // skipped): the result line, then a line on the skipped photographs if any.
+  // The message to show (empty after a cancel, and for a GPX file written with
+  // nothing skipped): the result line, then a line on the skipped photographs
+  // and one on the earlier file kept, if any.
   std::string message;
 };
 
 // "N photographs could not be read and were left out: a.jpg (File not found),
 // ..." naming the first three; empty when nothing was skipped.
 std::string SkippedPhotosLine(const std::vector<SkippedPhoto>& skipped);
+
+// What every writer does once its sweep is over. A file that holds no marker
+// is never written, so a run that could read no photograph (permissions, a
+// lost network share) or found no position leaves an earlier file as it was:
+// then `file` is discarded. Otherwise `tail` is written and the file replaces
+// the target. `written_line` is the message of a written file (may be empty),
+// `cannot_line` the second line of the messages of a file not written
+// ("Cannot create Google Map"). Throws FileError("Folder not found") when the
+// folder has gone during the run, and any error of the final write.
+void FinishOutput(const SweepResult& sweep, int photo_count, AtomicFile& file,
+                  std::string_view tail, std::string_view written_line,
+                  std::string_view cannot_line, OutputResult& result);
 
 }  // namespace rideridu

@@ -56,7 +56,8 @@ std::vector<std::string> ListPhotoFiles(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec);
   if (ec == std::errc::no_such_file_or_directory)
-    throw FileError("Path not found");
+    throw FileError("Folder not found");
+  if (ec == std::errc::not_a_directory) throw FileError("Not a folder");
   if (ec) ThrowFileError(ec.value());
   for (const std::filesystem::directory_iterator end; it != end;
        it.increment(ec)) {

@@ -11,7 +11,8 @@ namespace rideridu {
 
 // The bare names of the regular files of `folder` ending in ".jpg" or ".jpeg"
 // (any case), sorted by name case-insensitively (ties by their bytes). Throws
-// FileError when the folder cannot be listed.
+// FileError when the folder cannot be listed ("Folder not found", "Not a
+// folder", "File access denied").
 std::vector<std::string> ListPhotoFiles(const std::filesystem::path& folder);
 
 // The file name without its ".jpg" or ".jpeg" extension (any case); for other

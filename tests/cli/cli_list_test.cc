@@ -17,11 +17,13 @@ struct CliRun {
 };
 
 CliRun RunCli(const std::string& arguments) {
-  std::string command = std::string(RIDERIDU_CLI) + " " + arguments + " 2>/dev/null";
+  std::string command =
+      std::string(RIDERIDU_CLI) + " " + arguments + " 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
   std::string out;
   char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    out.append(buffer, n);
   int status = ::pclose(pipe);
   return {WEXITSTATUS(status), out};
 }
@@ -29,31 +31,37 @@ CliRun RunCli(const std::string& arguments) {
 TEST(CliListTest, JsonHasOneObjectPerPhotoAndFailuresDoNotStopTheOthers) {
   testing::TempFolder folder;
   testing::WriteFile(folder.path() / "a.jpg",
-                     BuildJpeg(testing::GeotaggedPhoto(-33.856783, 151.215372, 58.5, "Cam\xE9ra")));
+                     BuildJpeg(testing::GeotaggedPhoto(-33.856783, 151.215372,
+                                                       58.5, "Cam\xE9ra")));
   testing::WriteFile(folder.path() / "b.jpg", "\xFF\xD8\xFF\xD9");
   std::string dir = folder.path().string();
-  CliRun run = RunCli("list --json " + dir + "/a.jpg " + dir + "/missing.jpg " + dir + "/b.jpg");
+  CliRun run = RunCli("list --json " + dir + "/a.jpg " + dir + "/missing.jpg " +
+                      dir + "/b.jpg");
   EXPECT_EQ(run.status, 1);
   nlohmann::json photos = nlohmann::json::parse(run.out);
   ASSERT_EQ(photos.size(), 3u);
 
   const nlohmann::json& a = photos[0];
-  for (const char* key : {"file", "exif", "stats", "lines", "position", "error"}) {
+  for (const char* key :
+       {"file", "exif", "stats", "lines", "position", "error"}) {
     EXPECT_TRUE(a.contains(key)) << key;
   }
   EXPECT_EQ(a.size(), 6u);
   EXPECT_TRUE(a["exif"].get<bool>());
-  EXPECT_THAT(a["stats"].get<std::string>(), ::testing::StartsWith("Image stats: Intel"));
+  EXPECT_THAT(a["stats"].get<std::string>(),
+              ::testing::StartsWith("Image stats: Intel"));
   EXPECT_EQ(a["position"]["latitude"], "-33.856783");
   EXPECT_EQ(a["position"]["longitude"], "151.215372");
   EXPECT_EQ(a["position"]["altitude"], "58.5");
-  EXPECT_EQ(a["position"]["camera"], "Cam\u00e9ra");  // Windows-1252 leaves as UTF-8
+  EXPECT_EQ(a["position"]["camera"],
+            "Cam\u00e9ra");  // Windows-1252 leaves as UTF-8
   EXPECT_EQ(a["position"]["offset"], nullptr);
   EXPECT_TRUE(a["error"].is_null());
   bool degree_line = false;
   for (const auto& line : a["lines"]) {
     if (line["kind"] == 3 &&
-        line["text"].get<std::string>().find("\u00b0   (33\u00b051'24.") != std::string::npos) {
+        line["text"].get<std::string>().find("\u00b0   (33\u00b051'24.") !=
+            std::string::npos) {
       degree_line = true;
     }
   }
@@ -70,7 +78,8 @@ TEST(CliListTest, JsonHasOneObjectPerPhotoAndFailuresDoNotStopTheOthers) {
 
 TEST(CliListTest, AllGoodPhotosExitZeroAndHelpNamesEveryCommand) {
   testing::TempFolder folder;
-  testing::WriteFile(folder.path() / "a.jpg", BuildJpeg(testing::GeotaggedPhoto(1, 2, {})));
+  testing::WriteFile(folder.path() / "a.jpg",
+                     BuildJpeg(testing::GeotaggedPhoto(1, 2, {})));
   CliRun run = RunCli("list " + (folder.path() / "a.jpg").string());
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(run.out, ::testing::HasSubstr("position: 1.000000, 2.000000"));

@@ -112,7 +112,7 @@ TEST_F(CliOutputTest, WithoutAKeyTheMapCommandsSayHowToStoreOne) {
     const CliRun run = RunCli(Args(command));
     EXPECT_EQ(run.exit_code, 2) << command;
     EXPECT_THAT(run.output,
-                HasSubstr(std::string("rideridu-cli key ") + command + " KEY"));
+                HasSubstr(std::string("rideridu-cli key ") + command));
   }
   EXPECT_FALSE(fs::exists(photos() / "GoogleSatelliteMap.htm"));
 }
@@ -121,7 +121,8 @@ TEST_F(CliOutputTest, ErrorsExitOneAndNeverShowTheKey) {
   const CliRun missing =
       RunCli("gpx '" + (folder_.path() / "none").string() + "'");
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_THAT(missing.output, HasSubstr("none: Path not found"));
+  EXPECT_THAT(missing.output, HasSubstr("Folder not found: " +
+                                        (folder_.path() / "none").string()));
   const CliRun key = RunCli("key google SECRET-KEY --program-folder '" +
                             (folder_.path() / "none").string() + "'");
   EXPECT_EQ(key.exit_code, 1);

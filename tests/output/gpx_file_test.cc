@@ -116,20 +116,5 @@ TEST(GpxFileTest, GpsbabelReadsEveryWaypoint) {
   EXPECT_EQ(*read, "51.50000, -0.25000, a&b\n-33.50000, 151.25000, c\n");
 }
 
-TEST(GpxFileTest, NoMarkerGivesAValidDocumentWithoutWaypoints) {
-  if (std::string(RIDERIDU_GPSBABEL).empty())
-    GTEST_SKIP() << "gpsbabel is not installed";
-  TempFolder folder;
-  PhotoReader reader('.');
-  PhotoPosition position;
-  const OutputResult result = WriteGpxFile(folder.path(), {}, reader, position);
-  EXPECT_TRUE(result.written);
-  const std::string gpx = ReadFile(folder.path() / "Data.gpx");
-  EXPECT_THAT(gpx, Not(HasSubstr("<wpt")));
-  const auto read = ReadWithGpsbabel(folder.path() / "Data.gpx");
-  ASSERT_TRUE(read);
-  EXPECT_EQ(*read, "");
-}
-
 }  // namespace
 }  // namespace rideridu

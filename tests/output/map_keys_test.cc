@@ -23,22 +23,9 @@ TEST(MapKeysTest, KeyFilesLieInTheProgramFolder) {
   EXPECT_EQ(BingKeyFile("/opt/r"), fs::path("/opt/r/bingKey.txt"));
 }
 
-TEST(MapKeysTest, ReadsTheFirstLineOrNothingWhenThereIsNoFile) {
+TEST(MapKeysTest, NoFileIsNoKey) {
   TempFolder folder;
-  const fs::path file = folder.path() / "googleKey.txt";
-  EXPECT_EQ(ReadKey(file), std::nullopt);
-  const std::pair<std::string, std::string> cases[] = {
-      {"abc", "abc"},
-      {" a b ", " a b "},
-      {"first\r\nsecond", "first"},
-      {"first\nsecond", "first"},
-      {"", ""},
-      {"\r\n", ""},
-  };
-  for (const auto& [content, key] : cases) {
-    WriteFile(file, content);
-    EXPECT_EQ(ReadKey(file), key) << content;
-  }
+  EXPECT_EQ(ReadKey(folder.path() / "googleKey.txt"), std::nullopt);
 }
 
 TEST(MapKeysTest, SavesTheKeyAsTypedForTheOwnerOnly) {

@@ -159,26 +159,16 @@ TEST_F(SweepTest, PagesReportTheirFileAndSkippedPhotographs) {
   EXPECT_TRUE(TempFiles().empty());
 }
 
-TEST_F(SweepTest, WithoutAMarkerNoPageRemains) {
-  Write("a.jpg", GeotaggedPhoto(10, 20, 5));
-  PhotoPosition position;
+TEST_F(SweepTest, WithoutAMarkerNoPageIsWritten) {
   MapPageOptions options;
-  const std::vector<std::string> one = {"a.jpg"};
-  ASSERT_TRUE(
-      GoogleMapSelect(folder_.path(), one, options, reader_, position).written);
-  ASSERT_TRUE(
-      BingMapSelect(folder_.path(), one, options, reader_, position).written);
-
   const OutputResult google =
-      GoogleMapSelect(folder_.path(), {}, options, reader_, position);
+      GoogleMapSelect(folder_.path(), {}, options, reader_, position_);
   EXPECT_FALSE(google.written);
   EXPECT_EQ(google.message, "  No GPS data present\nCannot create Google Map");
-  EXPECT_FALSE(fs::exists(folder_.path() / "GoogleSatelliteMap.htm"));
   const OutputResult bing =
-      BingMapSelect(folder_.path(), {}, options, reader_, position);
+      BingMapSelect(folder_.path(), {}, options, reader_, position_);
   EXPECT_EQ(bing.message, "  No GPS data present\nCannot create Bing Map");
-  EXPECT_FALSE(fs::exists(folder_.path() / "BingSatelliteMap.htm"));
-  EXPECT_TRUE(TempFiles().empty());
+  EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
 
 TEST_F(SweepTest, ACancelledRunLeavesTheEarlierFileAsItWas) {
@@ -227,7 +217,7 @@ TEST_F(SweepTest, AnUnwritableFolderIsReportedBeforeAnyPhotoIsRead) {
     WriteGpxFile(not_a_folder, {"a.jpg"}, reader_, position_);
     FAIL() << "no error";
   } catch (const FileError& e) {
-    EXPECT_STREQ(e.what(), "Path not found");
+    EXPECT_STREQ(e.what(), "Not a folder");
   }
 }
 
