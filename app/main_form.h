@@ -26,6 +26,7 @@ namespace rideridu {
 
 class FolderBrowser;
 class KeyPanel;
+struct PageKind;
 class MessageBoxes;
 class RadioGroup;
 
@@ -98,6 +99,8 @@ class TMainForm : public QMainWindow {
   void Run(void (TMainForm::*handler)());
   void ConnectHandlers();
   void AddOpenMapEntries();
+  // Writes a page of `kind` with the window's choices and shows the result.
+  void WritePage(const PageKind& kind, int style, const std::string& key);
   // Runs a writer of the outputs that need no key and shows its message.
   void WriteNoKeyFile(
       const char* file_name,

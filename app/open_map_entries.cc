@@ -11,8 +11,7 @@
 #include "app/main_form.h"
 #include "output/geojson_file.h"
 #include "output/kml_file.h"
-#include "output/map_page_options.h"
-#include "output/open_map_page.h"
+#include "output/page_kind.h"
 #include "ui_main_form.h"
 
 namespace rideridu {
@@ -70,13 +69,7 @@ void TMainForm::WriteNoKeyFile(
 }
 
 void TMainForm::OpenMapClick() {
-  MapPageOptions options;
-  options.marker_type = marker_type_;
-  options.show_path = ui_->pon->isChecked();
-  WriteNoKeyFile(kOpenMapFileName, [&](const SweepProgress& progress) {
-    return OpenMapSelect(FolderPath(browser_->Folder()), browser_->FileNames(),
-                         options, reader_, position_, progress);
-  });
+  WritePage(kOpenPage, 0, "");
   ui_->GPX->setEnabled(true);
 }
 

@@ -1,6 +1,6 @@
 // The Open map page, the KML file and the GeoJSON file from the command line:
-// list the folder's photographs as the window does, run the writer, print its
-// message. Exit 0 when done, 1 on an error.
+// list the folder's photographs as the window does, run the writer, report its
+// result (cli/report.h has the exit statuses).
 #include "cli/open_map_commands.h"
 
 #include <filesystem>
@@ -10,12 +10,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/report.h"
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
-#include "exif/text_encoding.h"
 #include "output/geojson_file.h"
 #include "output/kml_file.h"
 #include "output/open_map_page.h"
+#include "output/page_kind.h"
 #include "output/photo_files.h"
 
 namespace rideridu::cli {
@@ -36,7 +37,14 @@ using Writer = std::function<OutputResult(
     const fs::path& folder, const std::vector<std::string>& files,
     PhotoReader& reader, PhotoPosition& position)>;
 
-// Lists the folder, runs the writer and prints its message; errors name the
+constexpr const char* kFooter =
+    "A file is written only when it holds at least one photograph's position; "
+    "otherwise nothing is written and an earlier file of that name stays as "
+    "it was. Photographs that cannot be read are left out and named on "
+    "stderr.\nExit status: 0 written from every photograph, 1 an error, a "
+    "photograph left out or nothing written.";
+
+// Lists the folder, runs the writer and reports its result; errors name the
 // file they concern.
 int RunWriter(const fs::path& folder, const std::string& file_name,
               const Writer& write) {
@@ -44,21 +52,17 @@ int RunWriter(const fs::path& folder, const std::string& file_name,
   try {
     files = ListPhotoFiles(folder);
   } catch (const FileError& e) {
-    std::cerr << "rideridu-cli: " << ToUtf8(folder.string()) << ": "
-              << ToUtf8(e.what()) << "\n";
-    return 1;
+    return ReportError(e, folder);
   }
   PhotoReader reader;
   PhotoPosition position;
   try {
     const OutputResult result = write(folder, files, reader, position);
-    std::cout << ToUtf8(result.message) << "\n";
+    return ReportOutput(result, folder,
+                        result.message.substr(0, result.message.find('\n')));
   } catch (const std::runtime_error& e) {
-    std::cerr << "rideridu-cli: " << ToUtf8((folder / file_name).string())
-              << ": " << ToUtf8(e.what()) << "\n";
-    return 1;
+    return ReportWriteError(e, folder, folder / file_name);
   }
-  return 0;
 }
 
 void AddFolder(CLI::App* command, Options& options) {
@@ -70,10 +74,11 @@ void AddFolder(CLI::App* command, Options& options) {
 void AddOpenMap(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
-      "openmap",
+      std::string(kOpenPage.command),
       "Write OpenMap.htm, a map page that needs no key, with each photo in "
       "its marker's popup");
   AddFolder(command, *options);
+  command->footer(kFooter);
   command
       ->add_option(
           "--marker", options->marker,
@@ -110,10 +115,10 @@ void AddOpenMap(CLI::App& app) {
     page.tile_url = options->tiles;
     page.tile_attribution = options->attribution;
     throw CLI::RuntimeError(RunWriter(
-        options->folder, kOpenMapFileName,
+        options->folder, kOpenPage.file_name(0),
         [&page](const fs::path& folder, const std::vector<std::string>& files,
                 PhotoReader& reader, PhotoPosition& position) {
-          return OpenMapSelect(folder, files, page, reader, position);
+          return kOpenPage.write(folder, files, page, reader, position, {});
         }));
   });
 }
@@ -123,6 +128,7 @@ void AddKml(CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "kml", "Write Photos.kml (for Google Earth) of a folder's photographs");
   AddFolder(command, *options);
+  command->footer(kFooter);
   command->add_flag("--path", options->path,
                     "Join the photographs with a path in file-name order");
   command->callback([options] {
@@ -141,6 +147,7 @@ void AddGeoJson(CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "geojson", "Write Photos.geojson (RFC 7946) of a folder's photographs");
   AddFolder(command, *options);
+  command->footer(kFooter);
   command->callback([options] {
     throw CLI::RuntimeError(RunWriter(
         options->folder, kGeoJsonFileName,

@@ -67,26 +67,12 @@ OutputResult WriteMarkerFile(const std::filesystem::path& folder,
         file.Write(marker_piece(index, name, p));
       },
       progress);
-  result.marker_count = sweep.marker_count;
-  result.skipped = sweep.skipped;
-  if (sweep.cancelled) {
-    file.Discard();
-    result.cancelled = true;
-    return result;
-  }
-  if (sweep.marker_count == 0) {
-    file.Discard();
-    result.message = "  No GPS data present\nCannot create " + file_name;
-  } else {
-    file.Write(tail());
-    file.Commit();
-    result.written = true;
-    result.message =
-        "A file \"" + file_name +
-        "\" has been created in the folder containing the photographs";
-  }
-  const std::string skipped_line = SkippedPhotosLine(result.skipped);
-  if (!skipped_line.empty()) result.message += "\n" + skipped_line;
+  FinishOutput(sweep, static_cast<int>(file_names.size()), file,
+               sweep.marker_count > 0 ? tail() : "",
+               "A file \"" + file_name +
+                   "\" has been created in the folder containing the "
+                   "photographs",
+               "Cannot create " + file_name, result);
   return result;
 }
 

@@ -37,9 +37,10 @@ class RunningDistance {
 };
 
 // Writes head, one piece per marker and tail() to folder/file_name through a
-// temporary file. With no marker nothing is written and an earlier file stays
-// ("  No GPS data present\nCannot create <file_name>"). Throws FileError when
-// the file cannot be written; an earlier file then stays as it was.
+// temporary file, under the rule every writer follows (FinishOutput): with no
+// marker nothing is written and an earlier file stays ("  No GPS data
+// present\nCannot create <file_name>"). Throws FileError when the file cannot
+// be written; an earlier file then stays as it was.
 OutputResult WriteMarkerFile(const std::filesystem::path& folder,
                              const std::string& file_name,
                              const std::vector<std::string>& file_names,

@@ -93,7 +93,8 @@ TEST(CliOpenMapTest, RefusesWhatItCannotUseAndNamesTheFolder) {
       {"openmap" + dir + " --tiles 'https://t.example.org/{z}/{x}/{y}.png'",
        "--attribution"},
       {"openmap" + dir + " --order size", "--order"},
-      {"kml '" + (folder.path() / "none").string() + "'", "/none: "},
+      {"kml '" + (folder.path() / "none").string() + "'",
+       "Folder not found: " + (folder.path() / "none").string()},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli(c.arguments);

@@ -290,7 +290,9 @@ TEST(MarkerFileTest, NoMarkerWritesNothingAndKeepsTheEarlierFile) {
   const OutputResult result = WriteKmlFile(
       folder.path(), ListPhotoFiles(folder.path()), true, reader, position);
   EXPECT_FALSE(result.written);
-  EXPECT_EQ(result.message, "  No GPS data present\nCannot create Photos.kml");
+  EXPECT_EQ(result.message,
+            "  No GPS data present\nCannot create Photos.kml\n"
+            "The earlier file \"Photos.kml\" was kept.");
   EXPECT_EQ(ReadFile(folder.path() / kKmlFileName), "earlier");
   const OutputResult json = WriteGeoJsonFile(
       folder.path(), ListPhotoFiles(folder.path()), reader, position);
