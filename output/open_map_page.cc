@@ -130,30 +130,13 @@ std::string LeafletStyle() {
 std::string HtmlText(std::string_view bytes) {
   std::string out;
   for (char32_t c : DecodeText(bytes)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          out += ' ';
-        } else if (c < 0x80) {
-          out += static_cast<char>(c);
-        } else {
-          out += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
-        }
+    if (AppendMarkupReference(out, c)) continue;
+    if (c < 0x20 || c == 0x7F) {
+      out += ' ';
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
     }
   }
   return out;

@@ -1,5 +1,5 @@
 // Texts as XML character data in UTF-8, for the files that other programs
-// read (KML).
+// read (GPX, KML).
 #pragma once
 
 #include <string>

@@ -37,6 +37,18 @@ export const kMapServices = [
 
 export const kChromiumPath = '/usr/bin/chromium';
 
+// Headless Chromium as every page test runs it. The machine has no internet:
+// nothing in the background may try it.
+export function LaunchChromium() {
+  return chromium.launch({
+    executablePath: kChromiumPath,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic',
+           '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+}
+
 // One headless Chromium with one page for a whole test file: each written
 // page is opened in it in turn, with the map services' scripts answered by
 // our stand-ins and every other outside request refused. (A fresh context per
@@ -46,14 +58,7 @@ export class PageBrowser {
     const self = new PageBrowser();
     self.errors = [];
     self.blocked = [];
-    // The machine has no internet: nothing in the background may try it.
-    self.browser = await chromium.launch({
-      executablePath: kChromiumPath,
-      headless: true,
-      args: ['--no-sandbox', '--disable-gpu', '--disable-quic',
-             '--no-first-run', '--disable-background-networking',
-             '--disable-component-update', '--disable-sync'],
-    });
+    self.browser = await LaunchChromium();
     self.context = await self.browser.newContext();
     await self.context.route((url) => url.protocol !== 'file:', (route) => {
       const url = new URL(route.request().url());

@@ -4,9 +4,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { chromium } from 'playwright-core';
-
-import { kChromiumPath } from './harness.mjs';
+import { LaunchChromium } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const kTile = fs.readFileSync(path.join(here, 'stand-ins', 'tile.png'));
@@ -27,13 +25,7 @@ export class OpenMapBrowser {
     self.errors = [];
     self.blocked = [];
     self.tiles = [];
-    self.browser = await chromium.launch({
-      executablePath: kChromiumPath,
-      headless: true,
-      args: ['--no-sandbox', '--disable-gpu', '--disable-quic',
-             '--no-first-run', '--disable-background-networking',
-             '--disable-component-update', '--disable-sync'],
-    });
+    self.browser = await LaunchChromium();
     self.context = await self.browser.newContext();
     await self.context.route((url) => url.protocol !== 'file:', (route) => {
       const url = new URL(route.request().url());
