@@ -26,8 +26,7 @@ std::filesystem::path FolderPath(const QString& folder) {
 // the same. The panel grows by the line and keeps its place.
 void AddNoKeyLine(QFrame* panel, const char* name) {
   auto* line = new QLabel(
-      "No key? File > Create Open Map (no key needed) makes a map without one.",
-      panel);
+      "No key needed for the Open map: File > Create Open Map.", panel);
   line->setObjectName(name);
   line->setWordWrap(true);
   line->setAlignment(Qt::AlignHCenter);

@@ -84,7 +84,7 @@ class OpenMapEntriesTest : public QObject {
     QVERIFY(fixture.Find<QWidget>("GooglePanel")->isVisible());
     auto* line = fixture.Find<QLabel>("GoogleNoKeyLine");
     QVERIFY(line->isVisible());
-    QVERIFY(line->text().contains("Create Open Map (no key needed)"));
+    QVERIFY(line->text().contains("File > Create Open Map"));
     // Inside its panel, below the Save button.
     QVERIFY(fixture.Find<QWidget>("GooglePanel")
                 ->rect()
