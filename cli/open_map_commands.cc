@@ -4,20 +4,15 @@
 #include "cli/open_map_commands.h"
 
 #include <filesystem>
-#include <functional>
-#include <iostream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
-#include "cli/report.h"
-#include "exif/errors.h"
+#include "cli/run_writer.h"
 #include "exif/photo_reader.h"
 #include "output/geojson_file.h"
 #include "output/kml_file.h"
 #include "output/open_map_page.h"
 #include "output/page_kind.h"
-#include "output/photo_files.h"
 
 namespace rideridu::cli {
 namespace {
@@ -33,37 +28,12 @@ struct Options {
   std::string attribution;
 };
 
-using Writer = std::function<OutputResult(
-    const fs::path& folder, const std::vector<std::string>& files,
-    PhotoReader& reader, PhotoPosition& position)>;
-
 constexpr const char* kFooter =
     "A file is written only when it holds at least one photograph's position; "
     "otherwise nothing is written and an earlier file of that name stays as "
     "it was. Photographs that cannot be read are left out and named on "
     "stderr.\nExit status: 0 written from every photograph, 1 an error, a "
     "photograph left out or nothing written.";
-
-// Lists the folder, runs the writer and reports its result; errors name the
-// file they concern.
-int RunWriter(const fs::path& folder, const std::string& file_name,
-              const Writer& write) {
-  std::vector<std::string> files;
-  try {
-    files = ListPhotoFiles(folder);
-  } catch (const FileError& e) {
-    return ReportError(e, folder);
-  }
-  PhotoReader reader;
-  PhotoPosition position;
-  try {
-    const OutputResult result = write(folder, files, reader, position);
-    return ReportOutput(result, folder,
-                        result.message.substr(0, result.message.find('\n')));
-  } catch (const std::runtime_error& e) {
-    return ReportWriteError(e, folder, folder / file_name);
-  }
-}
 
 void AddFolder(CLI::App* command, Options& options) {
   command->add_option("DIR", options.folder,

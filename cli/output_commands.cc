@@ -10,6 +10,7 @@
 
 #include "cli/program_folder.h"
 #include "cli/report.h"
+#include "cli/run_writer.h"
 #include "cli/terminal_text.h"
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
@@ -18,7 +19,6 @@
 #include "output/map_keys.h"
 #include "output/marker_icons.h"
 #include "output/page_kind.h"
-#include "output/photo_files.h"
 
 namespace rideridu::cli {
 namespace {
@@ -33,34 +33,18 @@ struct OutputOptions {
   bool path = false;
 };
 
-// The folder's photographs in the window's order; kExitFailed with the error
-// reported when the folder cannot be listed.
-int ListPhotos(const fs::path& folder, std::vector<std::string>& files) {
-  try {
-    files = ListPhotoFiles(folder);
-  } catch (const FileError& e) {
-    return ReportError(e, folder);
-  }
-  return kExitDone;
-}
-
 int RunGpx(const OutputOptions& options) {
-  const fs::path folder = options.folder;
-  std::vector<std::string> files;
-  if (int status = ListPhotos(folder, files); status != kExitDone)
-    return status;
-  PhotoReader reader;
-  PhotoPosition position;
-  try {
-    const OutputResult result = WriteGpxFile(folder, files, reader, position);
-    return ReportOutput(
-        result, folder,
-        "Wrote " + result.path.string() + " with " +
-            std::to_string(result.marker_count) +
-            (result.marker_count == 1 ? " waypoint" : " waypoints"));
-  } catch (const std::runtime_error& e) {
-    return ReportWriteError(e, folder, folder / kGpxFileName);
-  }
+  return RunWriter(
+      options.folder, kGpxFileName,
+      [](const fs::path& folder, const std::vector<std::string>& files,
+         PhotoReader& reader, PhotoPosition& position) {
+        return WriteGpxFile(folder, files, reader, position);
+      },
+      [](const OutputResult& result) {
+        return "Wrote " + result.path.string() + " with " +
+               std::to_string(result.marker_count) +
+               (result.marker_count == 1 ? " waypoint" : " waypoints");
+      });
 }
 
 int RunMapPage(const PageKind& kind, const OutputOptions& options) {
@@ -87,27 +71,18 @@ int RunMapPage(const PageKind& kind, const OutputOptions& options) {
                  "The Open map needs no key: rideridu-cli openmap\n";
     return kExitNoKey;
   }
-  const fs::path folder = options.folder;
-  std::vector<std::string> files;
-  if (int status = ListPhotos(folder, files); status != kExitDone)
-    return status;
   MapPageOptions page;
   page.style = options.style;
   page.marker_type = options.marker;
   page.show_path = options.path;
   page.key = *key;
   page.pins_url_prefix = PinsUrlPrefix(program_folder.string());
-  PhotoReader reader;
-  PhotoPosition position;
-  const std::string file_name = kind.file_name(options.style);
-  try {
-    const OutputResult result =
-        kind.write(folder, files, page, reader, position, {});
-    return ReportOutput(result, folder,
-                        result.message.substr(0, result.message.find('\n')));
-  } catch (const std::runtime_error& e) {
-    return ReportWriteError(e, folder, folder / file_name);
-  }
+  return RunWriter(
+      options.folder, kind.file_name(options.style),
+      [&](const fs::path& folder, const std::vector<std::string>& files,
+          PhotoReader& reader, PhotoPosition& position) {
+        return kind.write(folder, files, page, reader, position, {});
+      });
 }
 
 void AddFolderOptions(CLI::App* command, OutputOptions& options) {
