@@ -13,6 +13,7 @@
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
+#include "output/position_text.h"
 
 namespace rideridu::cli {
 namespace {
@@ -41,9 +42,13 @@ nlohmann::json PhotoJson(const std::string& file, const PhotoReader& reader,
                                   : nlohmann::json(nullptr)},
       {"lines", lines},
       {"position",
-       {{"latitude", ToUtf8(position.latitude)},
-        {"longitude", ToUtf8(position.longitude)},
-        {"altitude", ToUtf8(position.altitude)},
+       {{"latitude", position.latitude_microdegrees
+                         ? MicrodegreesText(*position.latitude_microdegrees)
+                         : ""},
+        {"longitude", position.longitude_microdegrees
+                          ? MicrodegreesText(*position.longitude_microdegrees)
+                          : ""},
+        {"altitude", AltitudeText(position).value_or(kNoAltitude)},
         {"time", ToUtf8(position.time)},
         {"camera", ToUtf8(position.camera)},
         {"datetime", TextOrNull(position.datetime)},
@@ -65,9 +70,9 @@ void PrintText(const std::string& file, const PhotoReader& reader,
     std::cout << "  " << TerminalText(ToUtf8(line.text)) << "\n";
   }
   if (position.HasPosition()) {
-    std::cout << "  position: " << position.latitude << ", "
-              << position.longitude << ", altitude " << position.altitude
-              << "\n";
+    std::cout << "  position: " << LatitudeText(position) << ", "
+              << LongitudeText(position) << ", altitude "
+              << AltitudeText(position).value_or(kNoAltitude) << "\n";
   }
 }
 

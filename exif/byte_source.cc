@@ -101,6 +101,11 @@ void ByteSource::ReadExact(uint8_t* out, size_t n) {
   position_ += static_cast<int64_t>(n);
 }
 
+void ByteSource::ReadAt(int64_t position, uint8_t* out, size_t n) {
+  if (position < 0) throw FileError("Seek before start of file");
+  if (CopyAt(position, out, n) < n) throw FileError("Read beyond end of file");
+}
+
 std::string ByteSource::ReadFilled(int64_t position, size_t n) {
   if (position < 0) throw FileError("Seek before start of file");
   std::string bytes(n, '\0');

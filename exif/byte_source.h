@@ -34,6 +34,9 @@ class ByteSource {
   // Copies n bytes starting at `position` without moving; bytes past the end of
   // the file come back as NUL. A negative position throws FileError.
   std::string ReadFilled(int64_t position, size_t n);
+  // Copies exactly n bytes starting at `position` without moving; throws
+  // FileError("Read beyond end of file") when the file ends first.
+  void ReadAt(int64_t position, uint8_t* out, size_t n);
 
  private:
   ByteSource() = default;

@@ -6,8 +6,6 @@
 #include <numeric>
 #include <span>
 
-#include "exif/value_routines.h"
-
 namespace rideridu {
 namespace {
 
@@ -87,78 +85,61 @@ bool ExactScaled(std::span<const Component> components, bool& negative,
   return true;
 }
 
-std::string Digits(uint64_t value) { return std::to_string(value); }
-
-std::string Digits(Int128 value) {
-  std::string text;
-  for (; value > 0; value /= 10)
-    text.insert(text.begin(), char('0' + int(value % 10)));
-  return text;
-}
-
 std::string PadLeft(std::string text, size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), '0');
   return text;
 }
 
-template <typename Int>
-DmsDegrees FromScaledAs(bool negative, Int micro, Int hundredths) {
-  DmsDegrees out;
-  bool is_zero = micro == 0;
-  out.decimal = (negative && !is_zero ? "-" : "") + Digits(micro / 1000000) +
-                "." + PadLeft(Digits(micro % 1000000), 6);
-  Int degrees = hundredths / 360000;
-  Int minutes = (hundredths % 360000) / 6000;
-  Int seconds = hundredths % 6000;
-  out.bracket = (negative && hundredths != 0 ? "-" : "") + Digits(degrees) +
-                "\xB0" + PadLeft(Digits(minutes), 2) + "'" +
-                Digits(seconds / 100) + "." +
-                PadLeft(Digits(seconds % 100), 2) + "\"";
-  return out;
-}
-
-// Any real coordinate fits 64 bits; only absurd rationals need 128.
-DmsDegrees FromScaled(bool negative, Int128 micro, Int128 hundredths) {
-  constexpr Int128 kMax64 = static_cast<Int128>(UINT64_MAX);
-  if (micro <= kMax64 && hundredths <= kMax64) {
-    return FromScaledAs<uint64_t>(negative, static_cast<uint64_t>(micro),
-                                  static_cast<uint64_t>(hundredths));
-  }
-  return FromScaledAs<Int128>(negative, micro, hundredths);
-}
-
 }  // namespace
 
-std::optional<DmsDegrees> DmsToDegrees(std::string_view text) {
+std::optional<DmsSum> SumDms(const Rational (&parts)[3]) {
   static constexpr int kDivisor[3] = {1, 60, 3600};
-  Component parts[3];
+  Component components_in_use[3];
   size_t count = 0;
   long double approximate = 0;
   for (int i = 0; i < 3; ++i) {
-    int32_t numerator = BytesToIntAt(text, 8 * i);
-    int32_t denominator = BytesToIntAt(text, 8 * i + 4);
-    if (denominator <= 0) continue;
-    parts[count++] = {numerator, denominator, kDivisor[i]};
-    approximate +=
-        static_cast<long double>(numerator) / denominator / kDivisor[i];
+    if (parts[i].denominator <= 0) continue;
+    components_in_use[count++] = {parts[i].numerator, parts[i].denominator,
+                                  kDivisor[i]};
+    approximate += static_cast<long double>(parts[i].numerator) /
+                   parts[i].denominator / kDivisor[i];
   }
   if (count == 0) return std::nullopt;
-  std::span<const Component> components(parts, count);
+  std::span<const Component> components(components_in_use, count);
 
   // 64 bits hold every real photograph's rationals; 128 the rest but absurd
-  // ones.
+  // ones. Either way the sum of three 32-bit quotients is below 2.2e9
+  // degrees, so the rounded magnitudes fit 64 bits.
   bool negative = false;
   Int128 micro, hundredths;
   if (ExactScaled<int64_t>(components, negative, micro, hundredths) ||
       ExactScaled<Int128>(components, negative, micro, hundredths)) {
-    return FromScaled(negative, micro, hundredths);
+    return DmsSum{negative, static_cast<uint64_t>(micro),
+                  static_cast<uint64_t>(hundredths)};
   }
   // Beyond 128 bits long double is close enough.
   long double magnitude = std::fabs(approximate);
-  if (!(magnitude < 1e18L)) magnitude = 0;
-  return FromScaled(approximate < 0,
-                    static_cast<Int128>(std::llround(magnitude * 1e6L)),
-                    static_cast<Int128>(std::llround(magnitude * 360000.0L)));
+  return DmsSum{approximate < 0,
+                static_cast<uint64_t>(std::llround(magnitude * 1e6L)),
+                static_cast<uint64_t>(std::llround(magnitude * 360000.0L))};
+}
+
+DmsDegrees DegreeTexts(const DmsSum& sum) {
+  DmsDegrees out;
+  const uint64_t micro = sum.micro;
+  const uint64_t hundredths = sum.hundredths;
+  out.decimal = (sum.negative && micro != 0 ? "-" : "") +
+                std::to_string(micro / 1000000) + "." +
+                PadLeft(std::to_string(micro % 1000000), 6);
+  uint64_t degrees = hundredths / 360000;
+  uint64_t minutes = (hundredths % 360000) / 6000;
+  uint64_t seconds = hundredths % 6000;
+  out.bracket = (sum.negative && hundredths != 0 ? "-" : "") +
+                std::to_string(degrees) + "\xB0" +
+                PadLeft(std::to_string(minutes), 2) + "'" +
+                std::to_string(seconds / 100) + "." +
+                PadLeft(std::to_string(seconds % 100), 2) + "\"";
+  return out;
 }
 
 }  // namespace rideridu

@@ -1,6 +1,6 @@
 // The two kinds of error the core raises: a file error (open, seek, read,
-// write) and a conversion error (a text that does not read as the number asked
-// for).
+// write, or a broken directory structure) and a conversion error (a text that
+// does not read as the number asked for).
 #pragma once
 
 #include <stdexcept>
@@ -11,6 +11,13 @@ namespace rideridu {
 class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A directory of the photograph that runs past the end of its Exif data. A
+// file error too: the photograph, not one of its values, is broken.
+class StructureError : public FileError {
+ public:
+  using FileError::FileError;
 };
 
 class ConversionError : public std::runtime_error {

@@ -1,26 +1,34 @@
 // The GPS directory decoder: captions and value texts for the listing, and the
-// latitude, longitude and altitude texts of the photograph's position.
+// latitude, longitude and altitude of the photograph's position.
 #pragma once
 
 #include <string>
-#include <string_view>
 
+#include "exif/ifd_entry.h"
+#include "exif/photo_position.h"
 #include "exif/reader_state.h"
+#include "exif/tag_decoder.h"
 
 namespace rideridu {
 
-std::string DecodeGpsTag(ReaderState& state, const std::string& tag_hex,
-                         const std::string& type_hex,
-                         const std::string& count_hex,
-                         const std::string& value_hex);
+// Sign of each axis as set by its GPS reference entry, reset at every read: a
+// value without its reference entry is positive.
+struct PositionSigns {
+  bool latitude_negative = false;
+  bool longitude_negative = false;
+  bool altitude_negative = false;
+};
 
-std::string FetchGpsValue(ReaderState& state, const std::string& type_hex,
-                          const std::string& count_hex,
-                          const std::string& value_hex);
+// The caption and value text of one GPS entry. An entry whose type, count or
+// value does not fit its row's rule is listed with the row's caption and the
+// value as fetched. Never throws ConversionError.
+DecodedEntry DecodeGpsTag(const ReaderState& state, const IfdEntry& entry);
 
-// Three rationals (24 bytes, each half most significant byte first) as the
-// degree form (mode 0) or the hour form (mode 1).
-std::string FormatDms(std::string_view text, int mode);
+// What the entry gives the position: a reference entry sets its axis's sign,
+// a latitude, longitude or altitude entry of rationals sets that number. The
+// listing and the sweep both take the position from here.
+void ApplyGpsToPosition(const ReaderState& state, const IfdEntry& entry,
+                        PositionSigns& signs, PhotoPosition& position);
 
 // "0" + text when the text has exactly one character.
 std::string TwoDigits(const std::string& text);

@@ -31,6 +31,9 @@ struct PhotoListing {
   std::string
       stats_text;  // "Image stats: ..." as built so far by the last read
   bool exif_found = false;  // false when the no-Exif notice was shown
+  // The file is no JPEG at all: empty, or its first two bytes are not FF D8.
+  // The listing is what any file without Exif gets.
+  bool not_jpeg = false;
   bool completed =
       false;  // the read reached its end: stats_text is the caption to show
 };

@@ -1,21 +1,22 @@
-// The texts that the decoders leave about the photograph read last; the map
-// pages and the GPX file are written from them.
+// What a read gives about the photograph's place and time: the map pages and
+// the GPX file are written from it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace rideridu {
 
-// Five characters: a double quote, three hyphens, a double quote. Written bare
-// into a page script it becomes a string, where a real altitude is a number.
-inline constexpr const char* kNoAltitude = "\"---\"";
-
 struct PhotoPosition {
-  std::string latitude;   // "-33.856783": signed decimal degrees, six decimals;
-                          // empty when none
-  std::string longitude;  // same form as latitude
-  std::string altitude;   // "-120.5": metres, at most two decimals; kNoAltitude
-                          // when none
+  // Signed decimal degrees in millionths, rounded once from the exact sum of
+  // degrees, minutes and seconds: -33856783 is 33.856783 degrees south (or
+  // west). None when the photograph gave no coordinate.
+  std::optional<int64_t> latitude_microdegrees;
+  std::optional<int64_t> longitude_microdegrees;
+  // Metres in hundredths, rounded once, negative below sea level; none when
+  // the photograph gave no altitude.
+  std::optional<int64_t> altitude_centimetres;
   std::string
       time;  // "14:05": hour and minute of the creation date-time (tag 0x9003)
   std::string camera;  // camera model (tag 0x0110) without its terminating NUL
@@ -25,17 +26,12 @@ struct PhotoPosition {
                        // empty when none
 
   // What every read of a sweep starts from, so no photograph shows another's
-  // texts.
-  void ResetForRead() {
-    latitude.clear();
-    longitude.clear();
-    altitude = kNoAltitude;
-    time.clear();
-    camera.clear();
-    datetime.clear();
-    offset.clear();
+  // values.
+  void ResetForRead() { *this = PhotoPosition{}; }
+  bool HasPosition() const {
+    return latitude_microdegrees.has_value() &&
+           longitude_microdegrees.has_value();
   }
-  bool HasPosition() const { return !latitude.empty() && !longitude.empty(); }
 };
 
 }  // namespace rideridu

@@ -3,6 +3,7 @@
 #include "exif/tag_decoder.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -15,19 +16,25 @@
 namespace rideridu {
 namespace {
 
-// A fetched value never exceeds this; a longer one is not read at all.
-constexpr int64_t kValueBufferBytes = 255;
-constexpr int32_t kOffsetTimeOriginalTag = 0x9011;
+constexpr uint16_t kCameraModelTag = 0x0110;
+constexpr uint16_t kCreationDateTimeTag = 0x9003;
+constexpr uint16_t kOffsetTimeOriginalTag = 0x9011;
 
-std::string RationalText(const ReaderState& state, std::string_view raw,
-                         bool is_signed) {
-  std::string bytes = OrderRational(raw, state.intel_order);
-  int32_t numerator = BytesToIntAt(bytes, 0);
-  int32_t denominator = BytesToIntAt(bytes, 4);
-  if (denominator == 0) return "0";
-  if (is_signed && denominator < 0) return "Not specified";
-  if (denominator == 1) return std::to_string(numerator);
-  return FormatGeneral(static_cast<double>(numerator) / denominator,
+// The first rational of a RATIONAL or SRATIONAL entry. One held inline (a
+// count of 0 or below) takes the field's hexadecimal digits as its bytes.
+Rational FirstRational(const ReaderState& state, const IfdEntry& e) {
+  if (std::optional<Rational> r = RationalAt(state, e, 0)) return *r;
+  std::string bytes = OrderRational(FieldHexText(e), e.intel);
+  return {BytesToIntAt(bytes, 0), BytesToIntAt(bytes, 4)};
+}
+
+std::string RationalText(const ReaderState& state, const IfdEntry& e) {
+  const bool is_signed = e.type == kTypeSRational;
+  Rational r = FirstRational(state, e);
+  if (r.denominator == 0) return is_signed ? "Not specified" : "0";
+  if (r.denominator == 1) return std::to_string(r.numerator);
+  // Both halves are signed: -11265/-1000 is 11.265.
+  return FormatGeneral(static_cast<double>(r.numerator) / r.denominator,
                        state.decimal_separator);
 }
 
@@ -48,150 +55,188 @@ std::string AsciiUpperCase(std::string text) {
   return text;
 }
 
-// The value text that the tag's row makes of the fetched one; may set fields
-// of the position. Conversion errors pass through, leaving the fetched text.
-std::string ApplyRow(const TagRow& row, ReaderState& state,
-                     const std::string& value) {
+// "2009:07:14 16:32:08": a date-time of this shape, whose hour and minute make
+// the time text.
+bool HasDateTimeShape(std::string_view text) {
+  static constexpr std::string_view kShape = "dddd:dd:dd dd:dd";
+  if (text.size() < kShape.size()) return false;
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+  }
+  return true;
+}
+
+// The code that the code rules read: a SHORT or LONG held inline gives its
+// first value as a number (a LONG its low 16 bits, the part listed); any other
+// form is read from its digits, and may not read at all.
+int32_t CodeOf(const IfdEntry& e, const std::string& digits) {
+  if (!e.at_offset() && e.signed_count() >= 1) {
+    if (e.type == kTypeShort) return OrderedNumber(e.field.data(), 2, e.intel);
+    if (e.type == kTypeLong)
+      return static_cast<int32_t>(e.FieldNumber() & 0xFFFF);
+  }
+  return HexToInt(digits);
+}
+
+// The value text that the tag's row makes of the entry. `fetched` is the value
+// as fetched; `digits` the text that the rules defined on the field's
+// hexadecimal digits read (for an inline ASCII value the digits, for any
+// other the fetched text). Conversion errors pass through.
+std::string ApplyRow(const TagRow& row, const ReaderState& state,
+                     const IfdEntry& e, const std::string& fetched,
+                     const std::string& digits) {
   const char sep = state.decimal_separator;
   switch (row.rule) {
     case TagRule::kAsFetched:
-      return value;
+    case TagRule::kCameraModel:
+    case TagRule::kCreationDateTime:
+      return fetched;
     case TagRule::kDecimal:
-      return std::to_string(HexToInt(value));
+      return std::to_string(CodeOf(e, digits));
     case TagRule::kCodes:
-      return CodeListText(row, value, HexToInt(value));
+      return CodeListText(row, fetched, CodeOf(e, digits));
     case TagRule::kCodesNoneOnError:
       try {
-        return CodeListText(row, value, HexToInt(value));
+        return CodeListText(row, fetched, CodeOf(e, digits));
       } catch (const ConversionError&) {
         return row.other;
       }
     case TagRule::kPattern:
-      return FormatNumber(ParseDecimal(UpToNul(value), sep), row.pattern, sep) +
+      return FormatNumber(ParseDecimal(UpToNul(fetched), sep), row.pattern,
+                          sep) +
              row.suffix;
     case TagRule::kFixedText:
       return row.other;
     case TagRule::kBitsPerSample:
-      return BitsPerSampleText(value);
+      return BitsPerSampleText(digits);
     case TagRule::kCameraMake:
-      return value == "594E4F53" ? "SONY" : value;
-    case TagRule::kCameraModel:
-      if (state.position != nullptr) {
-        // Up to the terminating NUL. Padding NULs never reach a page or a
-        // file, and a model that fills its count without a NUL (as some
-        // cameras write it) keeps its last letter.
-        state.position->camera = std::string(UpToNul(value));
-      }
-      return value;
-    case TagRule::kCreationDateTime:
-      if (state.position != nullptr) {
-        // "2009:07:14 16:32:08": hour and minute.
-        state.position->time = std::string(CharsAt(value, 12, 2)) + ":" +
-                               std::string(CharsAt(value, 15, 2));
-        state.position->datetime = std::string(UpToNul(value));
-      }
-      return value;
+      // SONY held inline by a camera that writes it as UNDEFINED.
+      return fetched == "594E4F53" ? "SONY" : fetched;
     case TagRule::kExposureTime:
-      return ExposureTimeText(value, sep);
+      return ExposureTimeText(fetched, sep);
     case TagRule::kComponentConfiguration:
-      return ComponentConfigurationText(value);
+      return ComponentConfigurationText(digits);
     case TagRule::kFlash:
-      return FlashText(value);
+      return FlashText(CodeOf(e, digits));
     case TagRule::kSubSecond:
-      return SubSecondText(value, state.intel_order);
+      // Digits written as text ("935476") are listed as they are.
+      if (e.type == kTypeAscii) return fetched;
+      return SubSecondText(digits, e.intel);
     case TagRule::kVersion:
-      return VersionText(value, state.intel_order);
+      // "0230" and its NUL, stored at an offset.
+      if (e.type == kTypeAscii && e.at_offset()) return fetched.substr(0, 4);
+      return VersionText(digits, e.intel);
     case TagRule::kFocalPlaneResolution:
-      return FocalPlaneResolutionText(value, sep);
-    case TagRule::kFileSource: {
-      int32_t code = OneByteCode(value, state.intel_order, 0);
-      return CodeListText(row, value, code);
-    }
-    case TagRule::kSceneType: {
-      int32_t code = OneByteCode(value, state.intel_order, 4);
-      return CodeListText(row, value, code);
-    }
+      return FocalPlaneResolutionText(fetched, sep);
+    case TagRule::kFileSource:
+      return CodeListText(row, fetched, OneByteCode(digits, e.intel, 0));
+    case TagRule::kSceneType:
+      return CodeListText(row, fetched, OneByteCode(digits, e.intel, 4));
     case TagRule::kColourFilterPattern:
-      return ColourFilterPatternText(value);
+      return ColourFilterPatternText(digits);
     case TagRule::kDigitalZoom:
-      return value == "1" || value == "0" ? "Zoom not used" : value + " \xD7";
+      return fetched == "1" || fetched == "0" ? "Zoom not used"
+                                              : fetched + " \xD7";
     case TagRule::kFocalLength35mm: {
-      int32_t code = HexToInt(value);
+      int32_t code = CodeOf(e, digits);
       return code == 0 ? "n/a" : std::to_string(code) + " mm";
     }
     case TagRule::kUpperCase:
-      return AsciiUpperCase(value);
+      return AsciiUpperCase(fetched);
     case TagRule::kOffsetSchema:
-      return BitText(DecimalToInt(value));
+      return BitText(DecimalToInt(digits));
   }
-  return value;
+  return fetched;
+}
+
+std::string Hex4(uint16_t tag) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", tag);
+  return text;
 }
 
 }  // namespace
 
-std::string FetchExifValue(ReaderState& state, const std::string& type_hex,
-                           const std::string& count_hex,
-                           const std::string& value_hex) {
-  // A count reads as a signed number, so FFFFFFFF is -1 and the value counts
-  // as held inline.
-  int64_t count = HexToInt(count_hex);
-  if (count > kValueBufferBytes) count = kValueBufferBytes;
-  int32_t type = HexToInt(type_hex);
-  int64_t length = TypeSize(type) * count;
-
-  std::string working = value_hex;
-  const bool fetched = length > 4;
-  if (fetched) {
-    if (length > kValueBufferBytes) return "";
-    // Bytes past the end of the file read as NUL; a position before its start
-    // throws FileError. The reader's position is never moved.
-    working =
-        state.source->ReadFilled(state.OffsetToPosition(HexToInt(value_hex)),
-                                 static_cast<size_t>(length));
-  }
-
-  switch (type) {
-    case 1:  // BYTE
-    case 6:  // SBYTE
-    case 8:  // SSHORT
-    case 9:  // SLONG
-      return std::to_string(HexToInt(working));
-    case 2:  // ASCII
-      return working.starts_with("    ") ? "Not specified" : working;
-    case 3:  // SHORT: the first value of the field, in Intel order the low half
-      return std::string(CharsAt(working, state.intel_order ? 5 : 1, 4));
-    case 4:  // LONG: the low 16 bits
-      return std::string(CharsAt(working, 5, 4));
-    case 5:  // RATIONAL
-      return RationalText(state, working, false);
-    case 7:  // UNDEFINED
-      return working;
-    case 10:  // SRATIONAL
-      return RationalText(state, working, true);
+std::string FetchExifValue(const ReaderState& state, const IfdEntry& e) {
+  // A value outside the Exif data, or longer than the value buffer, is none.
+  if (e.at_offset() && !e.present) return "";
+  const bool fetched = e.at_offset();
+  switch (e.type) {
+    case kTypeByte:
+    case kTypeSByte:
+    case kTypeSShort:
+    case kTypeSLong:
+      // Held inline: the field as one signed number. Stored bytes are listed
+      // as they are, never read as hexadecimal digits.
+      return fetched ? ValueBytes(state, e)
+                     : std::to_string(static_cast<int32_t>(e.FieldNumber()));
+    case kTypeAscii: {
+      std::string text = fetched ? ValueBytes(state, e) : InlineCharacters(e);
+      return text.starts_with("    ") ? "Not specified" : text;
+    }
+    case kTypeShort:
+      // The first value: in Intel order the low half of the field's number.
+      return std::string(
+          CharsAt(fetched ? ValueBytes(state, e) : FieldHexText(e),
+                  e.intel ? 5 : 1, 4));
+    case kTypeLong:  // the low 16 bits
+      return std::string(
+          CharsAt(fetched ? ValueBytes(state, e) : FieldHexText(e), 5, 4));
+    case kTypeRational:
+    case kTypeSRational:
+      return RationalText(state, e);
+    case kTypeUndefined:
+      return fetched ? ValueBytes(state, e) : FieldHexText(e);
     default:  // none, FLOAT, DOUBLE and unknown types
       return "Not specified";
   }
 }
 
-std::string DecodeTag(ReaderState& state, const std::string& tag_hex,
-                      const std::string& type_hex, const std::string& count_hex,
-                      const std::string& value_hex) {
-  if (HexToInt(type_hex) == 0) return "";
-  state.tag_value_text = FetchExifValue(state, type_hex, count_hex, value_hex);
+DecodedEntry DecodeTag(const ReaderState& state, const IfdEntry& e) {
+  const TagRow* row = FindTagRow(e.tag);
+  std::string caption = row != nullptr
+                            ? row->caption
+                            : "Unallocated TAG ...........  $" + Hex4(e.tag);
+  std::string fetched = FetchExifValue(state, e);
+  std::string text = fetched;
+  // An entry of type 0 has no value for a rule to read.
+  if (row != nullptr && e.type != 0) {
+    const bool inline_ascii = e.type == kTypeAscii && !e.at_offset();
+    try {
+      text = ApplyRow(*row, state, e, fetched,
+                      inline_ascii ? FieldHexText(e) : fetched);
+    } catch (const ConversionError&) {
+      // A value of a form the rule was not written for: listed as fetched.
+      text = fetched;
+    }
+  }
+  return {caption.empty() ? "" : caption + ":", std::move(text)};
+}
 
-  int32_t tag = HexToInt(tag_hex);
-  std::string caption;
-  if (const TagRow* row = FindTagRow(tag)) {
-    caption = row->caption;
-    state.tag_value_text = ApplyRow(*row, state, state.tag_value_text);
-  } else {
-    caption = "Unallocated TAG ...........  $" + tag_hex;
+void ApplyTagToPosition(const ReaderState& state, const IfdEntry& e,
+                        PhotoPosition& position) {
+  if (e.type == 0) return;
+  switch (e.tag) {
+    case kCameraModelTag:
+      // Up to the terminating NUL: a model that fills its count without one
+      // (as some cameras write it) keeps its last letter.
+      position.camera = std::string(UpToNul(FetchExifValue(state, e)));
+      break;
+    case kCreationDateTimeTag: {
+      position.datetime = std::string(UpToNul(FetchExifValue(state, e)));
+      position.time = HasDateTimeShape(position.datetime)
+                          ? position.datetime.substr(11, 5)
+                          : std::string();
+      break;
+    }
+    case kOffsetTimeOriginalTag:
+      // Kept for the GPX time ("+02:00").
+      position.offset = std::string(UpToNul(FetchExifValue(state, e)));
+      break;
+    default:
+      break;
   }
-  if (tag == kOffsetTimeOriginalTag && state.position != nullptr) {
-    // Kept for the GPX time ("+02:00"); the listing shows the entry as fetched.
-    state.position->offset = std::string(UpToNul(state.tag_value_text));
-  }
-  return caption.empty() ? "" : caption + ":";
 }
 
 }  // namespace rideridu

@@ -3,22 +3,31 @@
 
 #include <string>
 
+#include "exif/ifd_entry.h"
+#include "exif/photo_position.h"
 #include "exif/reader_state.h"
 
 namespace rideridu {
 
-// Decodes one entry given as its four hex texts (tag 4 digits, type 4, count 8,
-// value 8). Sets state.tag_value_text (left unchanged for a zero type) and, for
-// the creation date-time and the camera model, fields of state.position.
-// Returns the caption followed by ":", or "" when the entry has none.
-std::string DecodeTag(ReaderState& state, const std::string& tag_hex,
-                      const std::string& type_hex, const std::string& count_hex,
-                      const std::string& value_hex);
+// A listing line's two parts.
+struct DecodedEntry {
+  std::string caption;  // followed by ":", or "" for an entry without one
+  std::string text;
+};
 
-// The entry's value text by field type, read from the photograph when it does
-// not fit the value field. The file position is unchanged.
-std::string FetchExifValue(ReaderState& state, const std::string& type_hex,
-                           const std::string& count_hex,
-                           const std::string& value_hex);
+// The caption and value text of one entry by the tag table. An entry whose
+// type, count or value does not fit its row's rule is listed with the row's
+// caption and the value as fetched. Never throws ConversionError.
+DecodedEntry DecodeTag(const ReaderState& state, const IfdEntry& entry);
+
+// The value as fetched, by field type: the text that a row without a rule
+// lists and the one the rules start from.
+std::string FetchExifValue(const ReaderState& state, const IfdEntry& entry);
+
+// What the entry gives the position record: the camera model (0x0110), the
+// creation date-time and its time (0x9003), the time offset (0x9011). The
+// listing and the sweep both take these from here.
+void ApplyTagToPosition(const ReaderState& state, const IfdEntry& entry,
+                        PhotoPosition& position);
 
 }  // namespace rideridu

@@ -70,8 +70,8 @@ std::string ExposureTimeText(std::string_view value, char decimal_separator) {
   return FormatNumber(x, "##0.00", decimal_separator) + " sec";
 }
 
-std::string FlashText(std::string_view value) {
-  std::string bits = BitText(HexToInt(value));
+std::string FlashText(int32_t flash) {
+  std::string bits = BitText(flash);
   bool fired = bits[7] == '1';
   int mode = 2 * (bits[3] - '0') + (bits[4] - '0');
   if (!fired) return "Did not fire";

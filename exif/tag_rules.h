@@ -26,7 +26,7 @@ std::string HexToChars(std::string_view text);
 std::string ExposureTimeText(std::string_view value, char decimal_separator);
 
 // "Fired / auto mode / red-eye off" or "Did not fire" from the flash bits.
-std::string FlashText(std::string_view value);
+std::string FlashText(int32_t flash);
 
 // "YCbCr", "RGB", ... from which of the digits 0 to 6 the text holds.
 std::string ComponentConfigurationText(std::string_view value);

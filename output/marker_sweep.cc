@@ -23,7 +23,14 @@ SweepResult SweepMarkers(const std::vector<std::string>& file_names,
     // those of the one read before it.
     position.ResetForRead();
     try {
-      reader.ReadPhoto((folder / file_name).string(), position);
+      // Only the last photograph's listing is ever shown; the others are read
+      // for their position alone, which gives the same numbers and errors.
+      const std::string path = (folder / file_name).string();
+      if (i == total - 1) {
+        reader.ReadPhoto(path, position);
+      } else {
+        reader.ReadPosition(path, position);
+      }
     } catch (const FileError& e) {
       result.skipped.push_back({file_name, e.what()});
       continue;

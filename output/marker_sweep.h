@@ -36,8 +36,8 @@ struct SweepResult {
 
 // Reads `file_names` (bare names in `folder`) in order with `reader`, resetting
 // `position` before each read. A photograph that cannot be read is skipped and
-// collected, and the sweep goes on. Afterwards `reader.listing()` and
-// `position` describe the last photograph read.
+// collected, and the sweep goes on. Only the last photograph is read with its
+// listing: afterwards `reader.listing()` and `position` describe it.
 SweepResult SweepMarkers(const std::vector<std::string>& file_names,
                          const std::filesystem::path& folder,
                          PhotoReader& reader, PhotoPosition& position,

@@ -8,6 +8,10 @@
 
 namespace rideridu {
 
+// Five characters: a double quote, three hyphens, a double quote. Written bare
+// into a page script it becomes a string, where a real altitude is a number.
+inline constexpr const char* kNoAltitude = "\"---\"";
+
 // "-33.856783": signed decimal degrees with six decimals. Only for a position
 // that HasPosition().
 std::string LatitudeText(const PhotoPosition& position);
@@ -15,5 +19,10 @@ std::string LongitudeText(const PhotoPosition& position);
 // "-120.5": metres with at most two decimals; none when the photograph has no
 // altitude.
 std::optional<std::string> AltitudeText(const PhotoPosition& position);
+
+// The same forms for one number: millionths of a degree, hundredths of a
+// metre.
+std::string MicrodegreesText(int64_t microdegrees);
+std::string CentimetresText(int64_t centimetres);
 
 }  // namespace rideridu

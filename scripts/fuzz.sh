@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the photo reader for a given number of seconds with one worker.
 #   scripts/fuzz.sh SECONDS [more libFuzzer options]
+# FUZZER=rideridu_sweep_differential_fuzzer fuzzes the sweep's position read
+# against the full read instead; both share the corpus.
 # Builds the fuzz target (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
 # in $BUILD_DIR (default build-fuzz), seeds it from the test photo builder (not
 # from the real photographs, whose licences do not all allow keeping pieces of
@@ -20,13 +22,14 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     -DRIDERIDU_SANITIZE=address,undefined -DRIDERIDU_BUILD_APP=OFF -DBUILD_TESTING=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build_dir" --target rideridu_read_photo_fuzzer rideridu_fuzz_seeds -j2
+fuzzer_name=${FUZZER:-rideridu_read_photo_fuzzer}
+cmake --build "$build_dir" --target "$fuzzer_name" rideridu_fuzz_seeds -j2
 
 seeds="$build_dir/fuzz-seeds"
 rm -rf "$seeds"
 "$build_dir/stage/rideridu_fuzz_seeds" "$seeds"
 
-fuzzer="$build_dir/stage/rideridu_read_photo_fuzzer"
+fuzzer="$build_dir/stage/$fuzzer_name"
 limits=(-max_len="$max_len" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=512)
 mkdir -p fuzz/corpus "$build_dir/fuzz-artifacts"
 # Corpus first: new inputs are written there; the seed folder is only read.

@@ -21,9 +21,14 @@
 #include "exif/photo_position.h"
 #include "exif/photo_reader.h"
 #include "tests/support/exif_builder.h"
+#include "tests/support/read_photo.h"
 
 namespace rideridu {
 namespace {
+
+using testing::AltitudeOf;
+using testing::LatitudeOf;
+using testing::LongitudeOf;
 
 namespace fs = std::filesystem;
 
@@ -108,9 +113,9 @@ void ExpectSameRead(const Outcome& a, const Outcome& b) {
   EXPECT_EQ(a.kind, b.kind);
   EXPECT_EQ(a.lines, b.lines);
   EXPECT_EQ(a.stats_text, b.stats_text);
-  EXPECT_EQ(a.position.latitude, b.position.latitude);
-  EXPECT_EQ(a.position.longitude, b.position.longitude);
-  EXPECT_EQ(a.position.altitude, b.position.altitude);
+  EXPECT_EQ(LatitudeOf(a.position), LatitudeOf(b.position));
+  EXPECT_EQ(LongitudeOf(a.position), LongitudeOf(b.position));
+  EXPECT_EQ(AltitudeOf(a.position), AltitudeOf(b.position));
   EXPECT_EQ(a.position.camera, b.position.camera);
   EXPECT_EQ(a.position.datetime, b.position.datetime);
 }

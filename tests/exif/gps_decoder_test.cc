@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "exif/photo_listing.h"
+#include "output/position_text.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/read_photo.h"
 
 namespace rideridu {
 namespace {
+
+using testing::AltitudeOf;
+using testing::LatitudeOf;
+using testing::LongitudeOf;
 
 using testing::Ascii;
 using testing::Bytes;
@@ -44,9 +49,9 @@ TEST_P(GpsBothOrdersTest, SouthernLatitudeListsDegreesAndSignsOnlyThePosition) {
                           "GPS Longitude ref: East",
                           "GPS Longitude: 0.124625\xB0   (0\xB0"
                           "07'28.65\")"));
-  EXPECT_EQ(r.position.latitude, "-33.856783");
-  EXPECT_EQ(r.position.longitude, "0.124625");
-  EXPECT_EQ(r.position.altitude, kNoAltitude);
+  EXPECT_EQ(LatitudeOf(r.position), "-33.856783");
+  EXPECT_EQ(LongitudeOf(r.position), "0.124625");
+  EXPECT_EQ(AltitudeOf(r.position), kNoAltitude);
 }
 
 TEST_P(GpsBothOrdersTest, AltitudeBelowSeaLevelTakesItsReferenceSign) {
@@ -55,7 +60,7 @@ TEST_P(GpsBothOrdersTest, AltitudeBelowSeaLevelTakesItsReferenceSign) {
       GetParam());
   EXPECT_THAT(r.Lines(), ElementsAre("GPS Altitude ref: Below Sea-Level",
                                      "GPS Altitude: 120.5 metres"));
-  EXPECT_EQ(r.position.altitude, "-120.5");
+  EXPECT_EQ(AltitudeOf(r.position), "-120.5");
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, GpsBothOrdersTest, ::testing::Bool(),
@@ -111,7 +116,7 @@ TEST(GpsDegreesTest, AddsDegreesMinutesAndSecondsExactly) {
   for (const DegreeCase& c : cases) {
     ReadOutcome r = ReadGps(
         {Rationals(0x02, c.dms), Rationals(0x04, {{1, 1}, {0, 1}, {0, 1}})});
-    EXPECT_EQ(r.position.latitude, c.position) << c.name;
+    EXPECT_EQ(LatitudeOf(r.position), c.position) << c.name;
     EXPECT_THAT(r.Lines(),
                 ::testing::Contains(std::string("GPS Latitude: ") + c.line))
         << c.name;
@@ -122,15 +127,15 @@ TEST(GpsDegreesTest, SignedRationalsGiveOneMinusSignAtMost) {
   ReadOutcome r =
       ReadGps({Ascii(0x01, "S"), SRationals(0x02, {{-5, 1}, {30, 1}, {0, 1}}),
                SRationals(0x04, {{12, 1}, {0, 1}, {0, 1}})});
-  EXPECT_EQ(r.position.latitude, "-4.500000");
-  EXPECT_EQ(r.position.longitude, "12.000000");
+  EXPECT_EQ(LatitudeOf(r.position), "-4.500000");
+  EXPECT_EQ(LongitudeOf(r.position), "12.000000");
 }
 
 TEST(GpsDegreesTest, ACoordinateOfAnotherTypeGivesNoPosition) {
   ReadOutcome r = ReadGps({RawEntry(0x02, 3, 3, 0x00000001),
                            Rationals(0x04, {{1, 1}, {0, 1}, {0, 1}})});
   EXPECT_EQ(r.error, "");
-  EXPECT_EQ(r.position.latitude, "");
+  EXPECT_EQ(LatitudeOf(r.position), "");
   EXPECT_FALSE(r.position.HasPosition());
 }
 
@@ -140,12 +145,12 @@ TEST(GpsSignTest, ValueWithoutItsReferenceIsPositiveAndSignsDoNotLeak) {
   ReadOutcome west =
       ReadGps({Ascii(0x03, "W"), Rationals(0x04, {{122, 1}, {15, 1}, {0, 1}}),
                Rationals(0x06, {{90, 1}})});
-  EXPECT_EQ(west.position.longitude, "-122.250000");
-  EXPECT_EQ(west.position.altitude, "90");
+  EXPECT_EQ(LongitudeOf(west.position), "-122.250000");
+  EXPECT_EQ(AltitudeOf(west.position), "90");
   // A latitude without reference after a southern photo read by the same
   // reader.
   ReadOutcome north = ReadGps({Rationals(0x02, {{1, 1}, {0, 1}, {0, 1}})});
-  EXPECT_EQ(north.position.latitude, "1.000000");
+  EXPECT_EQ(LatitudeOf(north.position), "1.000000");
 }
 
 TEST(GpsTagsTest, ListsEachKindOfEntry) {
@@ -184,7 +189,7 @@ TEST(GpsTagsTest, ListsEachKindOfEntry) {
                   "GPS Processing Method: GPS",
                   " 00006261",
               }));
-  EXPECT_EQ(r.position.altitude, "0");
+  EXPECT_EQ(AltitudeOf(r.position), "0");
 }
 
 TEST(GpsTagsTest, HourFormPadsMinutesOnly) {
@@ -192,8 +197,9 @@ TEST(GpsTagsTest, HourFormPadsMinutesOnly) {
   EXPECT_THAT(
       r.Lines(),
       ElementsAre("GPS Timestamp: 9:05:7.000000   (9 hr 05 min 7.00 sec)"));
-  EXPECT_EQ(FormatDms(std::string(24, '\0'), 1),
-            "0:00:0.000000   (0 hr 00 min 0.00 sec)");
+  EXPECT_THAT(ReadGps({Rationals(0x07, {{0, 0}, {0, 0}, {0, 0}})}).Lines(),
+              ElementsAre("GPS Timestamp: 0:00:0.000000   (0 hr 00 min 0.00 "
+                          "sec)"));
 }
 
 TEST(GpsTagsTest, SatellitesAndVersionRules) {
@@ -202,8 +208,11 @@ TEST(GpsTagsTest, SatellitesAndVersionRules) {
     const char* line;
   };
   const Case cases[] = {
-      {Ascii(0x08, "12"), "GPS Satellites: None detected"},
-      {Ascii(0x08, "0"), "GPS Satellites: None detected"},
+      // Digits written as text are listed as they are.
+      {Ascii(0x08, "12"), "GPS Satellites: 12"},
+      {Ascii(0x08, "06"), "GPS Satellites: 06"},
+      {Bytes(0x08, 7, "5\0\0\0"), "GPS Satellites: 5"},
+      {Bytes(0x08, 7, "0\0\0\0"), "GPS Satellites: None detected"},
       {Bytes(0x08, 7, "012345"), "GPS Satellites: unknown"},
       {Bytes(0x00, 1, std::string("\x02\x02\x00\x00", 4)),
        "GPS Version ID: 2.2.0.0"},
@@ -231,17 +240,35 @@ TEST(GpsWalkTest, StopsAtACountAboveSevenOrATypeOfZero) {
       ElementsAre("GPS Latitude ref: North"));
 }
 
-TEST(GpsFetchTest, ValueBeyondTheEndOfTheFileReadsAsNulBytes) {
-  ReadOutcome r = ReadGps({RawEntry(0x12, 2, 7, 0x00FFFFF0)});
+TEST(GpsFetchTest, AValueOutsideTheExifDataIsNoValue) {
+  ReadOutcome r = ReadGps({RawEntry(0x12, 2, 7, 0x00FFFFF0),
+                           RawEntry(0x02, 5, 3, 0xFFFFFFF0), Ascii(0x03, "E"),
+                           RawEntry(0x04, 5, 3, 0x7FFFFFF0)});
   EXPECT_EQ(r.error, "");
-  EXPECT_THAT(r.Lines(), ElementsAre("GPS Geodetic Data: "));
+  EXPECT_THAT(r.Lines(),
+              ElementsAre("GPS Geodetic Data: ", "GPS Latitude: ",
+                          "GPS Longitude ref: East", "GPS Longitude: "));
+  EXPECT_FALSE(r.position.latitude_microdegrees);
+  EXPECT_FALSE(r.position.longitude_microdegrees);
 }
 
-TEST(GpsFetchTest, UnconvertibleValuesEndTheReadWithTheirError) {
-  ReadOutcome r = ReadGps({Ascii(0x01, "N"), RawEntry(0x00, 3, 1, 2)});
-  EXPECT_EQ(r.error, "'Not specified' is not a valid integer value");
-  EXPECT_THAT(r.Lines(), ElementsAre("GPS Latitude ref: North"));
-  EXPECT_FALSE(r.listing.completed);
+TEST(GpsFetchTest, ValuesOfAnotherFormAreListedAsFetchedAndTheReadGoesOn) {
+  ReadOutcome r =
+      ReadGps({Ascii(0x01, "N"), RawEntry(0x00, 3, 1, 2),
+               Bytes(0x00, 1, std::string("\x02\x02\x00\x00\x01", 5)),
+               Ascii(0x05, "xyz1"), Rationals(0x02, {{1, 1}, {2, 1}}),
+               Ascii(0x03, "E"), Rationals(0x04, {{3, 1}, {0, 1}, {0, 1}})});
+  EXPECT_EQ(r.error, "");
+  EXPECT_THAT(
+      r.Lines(),
+      ElementsAre("GPS Latitude ref: North", "GPS Version ID: Not specified",
+                  "GPS Version ID: \x02\x02", "GPS Altitude ref: xyz1",
+                  "GPS Latitude: \x01", "GPS Longitude ref: East",
+                  "GPS Longitude: 3.000000\xB0   (3\xB0"
+                  "00'0.00\")"));
+  EXPECT_FALSE(r.position.latitude_microdegrees);
+  EXPECT_EQ(LongitudeOf(r.position), "3.000000");
+  EXPECT_TRUE(r.listing.completed);
 }
 
 }  // namespace

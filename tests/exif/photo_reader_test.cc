@@ -12,6 +12,10 @@
 namespace rideridu {
 namespace {
 
+using testing::AltitudeOf;
+using testing::LatitudeOf;
+using testing::LongitudeOf;
+
 using testing::Ascii;
 using testing::Bytes;
 using ::testing::ElementsAre;
@@ -94,7 +98,7 @@ TEST(ExifSegmentTest, FoundAfterAnySegmentsBeforeIt) {
     photo.segments_before_exif = c.before;
     ReadOutcome r = ReadBytes(BuildJpeg(photo));
     EXPECT_TRUE(r.listing.exif_found) << c.name;
-    EXPECT_EQ(r.position.latitude, "10.000000") << c.name;
+    EXPECT_EQ(LatitudeOf(r.position), "10.000000") << c.name;
     EXPECT_EQ(r.listing.stats_text.find("JFIF") != std::string::npos,
               c.jfif_in_summary)
         << c.name;
@@ -125,11 +129,25 @@ TEST(ExifSegmentTest, NoticeWhenThereIsNone) {
   }
 }
 
+TEST(ExifSegmentTest, SaysWhenTheFileIsNoJpegAtAll) {
+  struct Case {
+    std::string bytes;
+    bool not_jpeg;
+  };
+  for (const Case& c :
+       {Case{"", true}, Case{"\xFF", true}, Case{"GIF89a....", true},
+        Case{"\xFF\xD8\xFF\xD9", false}, Case{BuildJpeg(Photo{}), false}}) {
+    ReadOutcome r = ReadBytes(c.bytes);
+    EXPECT_EQ(r.listing.not_jpeg, c.not_jpeg) << c.bytes;
+    EXPECT_EQ(r.error, "");
+  }
+}
+
 TEST(Ifd0OffsetTest, ReadWhereverItLiesInsideTheSegment) {
   Photo photo = testing::GeotaggedPhoto(1, 2, std::nullopt);
   photo.ifd0_offset = 29448;  // as a Nikon camera writes it
   ReadOutcome r = ReadBytes(BuildJpeg(photo));
-  EXPECT_EQ(r.position.latitude, "1.000000");
+  EXPECT_EQ(LatitudeOf(r.position), "1.000000");
   EXPECT_THAT(r.listing.stats_text, HasSubstr("Data block offset=29448  ..  "));
 }
 
@@ -169,7 +187,7 @@ TEST(Ifd0WalkTest, EntriesAfterTheExifPointerAreNotListed) {
   EXPECT_THAT(r.Lines(kKindPrimary),
               ElementsAre("Unallocated TAG ...........  $0300: 64636261"));
   EXPECT_EQ(r.position.camera, "");  // not decoded either
-  EXPECT_EQ(r.position.latitude, "5.000000");
+  EXPECT_EQ(LatitudeOf(r.position), "5.000000");
   EXPECT_TRUE(r.listing.completed);
 }
 
@@ -186,8 +204,8 @@ TEST(Ifd0WalkTest, FindsTheGpsPointerWhereverItStands) {
     photo.gps_pointer_first = c.gps_first;
     ReadOutcome r = ReadBytes(BuildJpeg(photo));
     EXPECT_EQ(r.error, "") << c.name;
-    EXPECT_EQ(r.position.latitude, "-38.405195") << c.name;
-    EXPECT_EQ(r.position.longitude, "144.188958") << c.name;
+    EXPECT_EQ(LatitudeOf(r.position), "-38.405195") << c.name;
+    EXPECT_EQ(LongitudeOf(r.position), "144.188958") << c.name;
     EXPECT_EQ(r.Lines(kKindPrimary).size(), 2u) << c.name;  // make and model
   }
 }
@@ -243,34 +261,95 @@ TEST(MakerNoteTest, ListsPanasonicLocationNames) {
                           "Landmark: Kiyomizu-dera"));
 }
 
-TEST(ReadErrorTest, ATruncatedDirectoryEndsTheReadWithAClearError) {
-  Photo photo;
-  photo.ifd0 = {Unlisted(0x0300), testing::Longs(0x8769, {0x7FFFFF00})};
-  photo.exif_pointer = false;
-  ReadOutcome r = ReadBytes(BuildJpeg(photo));
-  EXPECT_EQ(r.error, "Read beyond end of file");
-  EXPECT_THAT(r.Lines(),
-              ElementsAre("Unallocated TAG ...........  $0300: 64636261"));
-  EXPECT_FALSE(r.listing.completed);
+// The file position of the count of the directory that the IFD0 pointer entry
+// `tag` points to, in an Intel-order photo without JFIF (TIFF at byte 12).
+int64_t PointedDirectory(const std::string& bytes, uint16_t tag) {
+  auto u16 = [&](int64_t at) {
+    return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
+                                                 << 8;
+  };
+  const int64_t tiff = 12;
+  const int64_t ifd0 = tiff + 8;
+  for (int i = 0; i < u16(ifd0); ++i) {
+    int64_t entry = ifd0 + 2 + 12 * i;
+    if (u16(entry) == tag) return tiff + u16(entry + 8);
+  }
+  return -1;
+}
+
+TEST(ReadErrorTest, ADirectoryRunningPastTheExifDataEndsTheReadNamingIt) {
+  Photo photo = testing::GeotaggedPhoto(1, 2, std::nullopt);
+  photo.ifd0.insert(photo.ifd0.begin(), Unlisted(0x0300));
+  photo.exif.push_back(Ascii(0x0131, "Exif entry"));
+  const std::string bytes = BuildJpeg(photo);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* error;
+    size_t lines;
+  };
+  // Without an Exif pointer the IFD0 walk reads every entry its count names.
+  Photo no_pointers;
+  no_pointers.exif_pointer = false;
+  no_pointers.ifd0 = {Unlisted(0x0300)};
+  std::string ifd0_count_too_big = BuildJpeg(no_pointers);
+  ifd0_count_too_big[20] = '\x40';
+  const int64_t exif = PointedDirectory(bytes, 0x8769);
+  const int64_t gps = PointedDirectory(bytes, 0x8825);
+  ASSERT_GT(exif, 0);
+  ASSERT_GT(gps, 0);
+  const Case cases[] = {
+      {"IFD0 count", ifd0_count_too_big,
+       // The bytes after the one real entry still lie inside the segment.
+       "IFD0 directory runs past the end of the Exif data", 2},
+      {"cut in the Exif directory", bytes.substr(0, exif + 2 + 12 + 5),
+       "Exif directory runs past the end of the Exif data", 3},
+      {"cut in the GPS directory", bytes.substr(0, gps + 2 + 12 * 2 + 1),
+       "GPS directory runs past the end of the Exif data", 5},
+  };
+  for (const Case& c : cases) {
+    ReadOutcome r = ReadBytes(c.bytes);
+    EXPECT_EQ(r.error, c.error) << c.name;
+    EXPECT_EQ(r.Lines().size(), c.lines) << c.name;
+    EXPECT_FALSE(r.listing.completed) << c.name;
+    EXPECT_FALSE(r.position.HasPosition()) << c.name;
+  }
+}
+
+TEST(ReadErrorTest, DirectoriesOutsideTheExifDataAreNotFollowed) {
+  for (uint32_t offset : {0x7FFFFF00u, 0xFFFFFF00u}) {
+    Photo photo = testing::GeotaggedPhoto(1, 2, std::nullopt);
+    photo.exif_pointer = false;
+    photo.gps = {};
+    photo.ifd0 = {Unlisted(0x0300), testing::Longs(0x8769, {offset}),
+                  testing::Longs(0x8825, {offset})};
+    ReadOutcome r = ReadBytes(BuildJpeg(photo));
+    EXPECT_EQ(r.error, "") << offset;
+    EXPECT_THAT(r.Lines(),
+                ElementsAre("Unallocated TAG ...........  $0300: 64636261"));
+    EXPECT_EQ(r.listing.stats_text,
+              "Image stats: Intel  ..  Data block offset=8  ..  Total tags "
+              "found=2");
+  }
 }
 
 TEST(ReadErrorTest, AFailedReadKeepsTheEarlierHeightAndSummary) {
   Photo good;
   good.ifd0 = {Unlisted(0x0300), Unlisted(0x0301)};
   Photo bad;
-  bad.ifd0 = {Unlisted(0x0302),
-              testing::Longs(0x8769, {0xFFFFFF00})};  // before the file
+  bad.ifd0 = {Unlisted(0x0302)};
   bad.exif_pointer = false;
+  std::string bad_bytes = BuildJpeg(bad);
+  bad_bytes[20] = '\x09';  // IFD0 entry count: nine entries, one there
   PhotoReader reader('.');
   PhotoPosition position;
   reader.ReadPhotoFrom(ByteSource::FromBytes(BuildJpeg(good)), position);
   ASSERT_EQ(reader.listing().list_height, 57);
-  EXPECT_THROW(
-      reader.ReadPhotoFrom(ByteSource::FromBytes(BuildJpeg(bad)), position),
-      FileError);
+  EXPECT_THROW(reader.ReadPhotoFrom(ByteSource::FromBytes(bad_bytes), position),
+               StructureError);
   EXPECT_EQ(reader.listing().list_height, 57);
   EXPECT_FALSE(reader.listing().completed);
-  ASSERT_EQ(reader.listing().lines.size(), 1u);
+  ASSERT_FALSE(reader.listing().lines.empty());
   EXPECT_EQ(reader.listing().lines[0].text,
             "Unallocated TAG ...........  $0302: 64636261");
 }

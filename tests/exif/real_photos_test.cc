@@ -6,6 +6,7 @@
 
 #include "exif/photo_reader.h"
 #include "tests/support/expected_photos.h"
+#include "tests/support/read_photo.h"
 
 namespace rideridu {
 namespace {
@@ -28,12 +29,12 @@ TEST(RealPhotosTest, PositionsMatchWhatTheCamerasRecorded) {
         reader.ReadPhoto((folder / expected.file).string(), position));
     EXPECT_EQ(position.HasPosition(), expected.has_position);
     if (expected.has_position) {
-      EXPECT_NEAR(std::stod(position.latitude), std::stod(expected.latitude),
-                  0.0000015);
-      EXPECT_NEAR(std::stod(position.longitude), std::stod(expected.longitude),
-                  0.0000015);
+      EXPECT_NEAR(std::stod(testing::LatitudeOf(position)),
+                  std::stod(expected.latitude), 0.0000015);
+      EXPECT_NEAR(std::stod(testing::LongitudeOf(position)),
+                  std::stod(expected.longitude), 0.0000015);
     }
-    EXPECT_EQ(position.altitude, expected.altitude);
+    EXPECT_EQ(testing::AltitudeOf(position), expected.altitude);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "exif/byte_source.h"
 #include "exif/errors.h"
+#include "exif/ifd_entry.h"
 #include "exif/photo_position.h"
 #include "exif/reader_state.h"
 #include "exif/tag_decoder.h"
@@ -21,16 +22,16 @@ namespace {
 
 using namespace std::string_literals;
 
-constexpr int64_t kDataOffset = 16;  // where a fetched value's bytes stand
-constexpr int64_t kReaderPosition = 5;
+constexpr uint32_t kDataOffset = 16;  // where a fetched value's bytes stand
+constexpr size_t kEntryPosition = 2;
 
-std::string Hex(uint32_t value, int digits) {
+std::string Hex(uint32_t value, int digits = 4) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", digits, value);
   return text;
 }
 
-// One directory entry as the reader hands it over: `field` holds the four
+// One directory entry as the photograph holds it: `field` holds the four
 // bytes of the value field in file order; with `data` instead, the value
 // stands at kDataOffset and the field holds that offset.
 struct Entry {
@@ -42,47 +43,56 @@ struct Entry {
   bool intel = true;
 };
 
+std::string Number(uint32_t value, int bytes, bool intel) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) {
+    int shift = intel ? 8 * i : 8 * (bytes - 1 - i);
+    out.push_back(static_cast<char>(value >> shift));
+  }
+  return out;
+}
+
+// A photograph of the entry alone: its twelve bytes at kEntryPosition, its
+// stored value at kDataOffset, and the whole file taken as the Exif data.
 class EntryDecoder {
  public:
-  explicit EntryDecoder(const Entry& entry, char separator = '.')
-      : entry_(entry) {
+  explicit EntryDecoder(const Entry& entry, char separator = '.') {
+    std::string field =
+        entry.data.empty() ? entry.field : Number(kDataOffset, 4, entry.intel);
+    field.resize(4, '\0');
     std::string bytes(kDataOffset, '\xEE');
+    bytes.replace(kEntryPosition, 12,
+                  Number(entry.tag, 2, entry.intel) +
+                      Number(entry.type, 2, entry.intel) +
+                      Number(entry.count, 4, entry.intel) + field);
     bytes += entry.data;
     source_.emplace(ByteSource::FromBytes(bytes));
-    source_->Seek(kReaderPosition);
     state_.source = &*source_;
     state_.intel_order = entry.intel;
     state_.tiff_base = 1;  // a stored offset is the file position itself
-    state_.position = &position_;
+    state_.data_begin = 0;
+    state_.data_end = static_cast<int64_t>(bytes.size());
     state_.decimal_separator = separator;
-    state_.tag_value_text = "earlier text";
+    entry_ = ReadEntryAt(state_, kEntryPosition);
   }
 
-  std::string ValueHex() const {
-    if (!entry_.data.empty()) return Hex(kDataOffset, 8);
-    std::string field = entry_.field;
-    field.resize(4, '\0');
-    return HexText(reinterpret_cast<const uint8_t*>(field.data()), 4,
-                   entry_.intel);
-  }
   std::string Decode() {
-    return DecodeTag(state_, Hex(entry_.tag, 4), Hex(entry_.type, 4),
-                     Hex(entry_.count, 8), ValueHex());
+    DecodedEntry d = DecodeTag(state_, entry_);
+    value_text_ = d.text;
+    ApplyTagToPosition(state_, entry_, position_);
+    return d.caption;
   }
-  std::string Fetch() {
-    return FetchExifValue(state_, Hex(entry_.type, 4), Hex(entry_.count, 8),
-                          ValueHex());
-  }
+  std::string Fetch() { return FetchExifValue(state_, entry_); }
 
-  const std::string& value_text() const { return state_.tag_value_text; }
-  int64_t file_position() const { return source_->position(); }
+  const std::string& value_text() const { return value_text_; }
   PhotoPosition& position() { return position_; }
 
  private:
-  Entry entry_;
   std::optional<ByteSource> source_;
-  PhotoPosition position_;
   ReaderState state_;
+  IfdEntry entry_;
+  PhotoPosition position_;
+  std::string value_text_;
 };
 
 // Little-endian ("II") and big-endian ("MM") byte strings.
@@ -97,21 +107,6 @@ std::string BeRational(int32_t n, int32_t d) {
   return Be32(static_cast<uint32_t>(n)) + Be32(static_cast<uint32_t>(d));
 }
 
-enum Type : uint16_t {
-  kByte = 1,
-  kAscii = 2,
-  kShort = 3,
-  kLong = 4,
-  kRational = 5,
-  kSByte = 6,
-  kUndefined = 7,
-  kSShort = 8,
-  kSLong = 9,
-  kSRational = 10,
-  kFloat = 11,
-  kDouble = 12,
-};
-
 // ---------------------------------------------------------------------------
 // FetchExifValue: the value text of each field type.
 
@@ -123,138 +118,139 @@ struct FetchCase {
 
 class FetchTest : public ::testing::TestWithParam<FetchCase> {};
 
-TEST_P(FetchTest, GivesValueTextAndKeepsFilePosition) {
+TEST_P(FetchTest, GivesValueText) {
   EntryDecoder decoder(GetParam().entry);
   EXPECT_EQ(decoder.Fetch(), GetParam().text);
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ByType, FetchTest,
     ::testing::Values(
-        FetchCase{"ShortIntel", {0x0100, kShort, 1, "\xA0\x0F\0\0"s}, "0FA0"},
+        FetchCase{
+            "ShortIntel", {0x0100, kTypeShort, 1, "\xA0\x0F\0\0"s}, "0FA0"},
         FetchCase{"ShortMotorola",
-                  {0x0100, kShort, 1, "\x0F\xA0\0\0"s, "", false},
+                  {0x0100, kTypeShort, 1, "\x0F\xA0\0\0"s, "", false},
                   "0FA0"},
         // A second SHORT held inline is ignored in both orders.
         FetchCase{
-            "TwoShortsIntel", {0x0100, kShort, 2, "\x01\0\x02\0"s}, "0001"},
+            "TwoShortsIntel", {0x0100, kTypeShort, 2, "\x01\0\x02\0"s}, "0001"},
         FetchCase{"TwoShortsMotorola",
-                  {0x0100, kShort, 2, "\0\x01\0\x02"s, "", false},
+                  {0x0100, kTypeShort, 2, "\0\x01\0\x02"s, "", false},
                   "0001"},
         // Fetched SHORTs: bytes 5 to 8 in Intel order, 1 to 4 in Motorola.
         FetchCase{"FetchedShortsIntel",
-                  {0x0102, kShort, 3, "", "\x08\0\x09\0\x0A\0"s},
+                  {0x0102, kTypeShort, 3, "", "\x08\0\x09\0\x0A\0"s},
                   "\x0A\0"s},
         FetchCase{"FetchedShortsMotorola",
-                  {0x0102, kShort, 3, "", "\0\x08\0\x09\0\x0A"s, false},
+                  {0x0102, kTypeShort, 3, "", "\0\x08\0\x09\0\x0A"s, false},
                   "\0\x08\0\x09"s},
         FetchCase{
-            "LongLow16Bits", {0x8769, kLong, 1, Le32(0x0001026A)}, "026A"},
+            "LongLow16Bits", {0x8769, kTypeLong, 1, Le32(0x0001026A)}, "026A"},
         FetchCase{"LongMotorola",
-                  {0x8769, kLong, 1, Be32(0x0001026A), "", false},
+                  {0x8769, kTypeLong, 1, Be32(0x0001026A), "", false},
                   "026A"},
-        FetchCase{"ByteInline", {0x0100, kByte, 1, "\xFF\0\0\0"s}, "255"},
-        FetchCase{
-            "SLongReadsSigned", {0x0100, kSLong, 1, Le32(0xFFFFFFFF)}, "-1"},
+        FetchCase{"ByteInline", {0x0100, kTypeByte, 1, "\xFF\0\0\0"s}, "255"},
+        FetchCase{"SLongReadsSigned",
+                  {0x0100, kTypeSLong, 1, Le32(0xFFFFFFFF)},
+                  "-1"},
         FetchCase{"SShortWholeField",
-                  {0x0100, kSShort, 1, Le32(0x00010002)},
+                  {0x0100, kTypeSShort, 1, Le32(0x00010002)},
                   "65538"},
-        // Fetched one-byte values are read as hexadecimal digit characters.
+        // Stored one-byte and signed values are their bytes, never read as
+        // hexadecimal digits.
+        FetchCase{"ByteFetched", {0x0100, kTypeByte, 5, "", "12345"}, "12345"},
         FetchCase{
-            "ByteFetchedDigits", {0x0100, kByte, 5, "", "12345"}, "74565"},
-        FetchCase{"AsciiInlineIsHex", {0x010F, kAscii, 4, "SONY"}, "594E4F53"},
+            "SLongFetched",
+            {0x0100, kTypeSLong, 2, "", "\x01\x02\x03\x04\x05\x06\x07\x08"s},
+            "\x01\x02\x03\x04\x05\x06\x07\x08"s},
+        // ASCII held inline is its characters without trailing NULs.
+        FetchCase{"AsciiInline", {0x010F, kTypeAscii, 4, "SONY"}, "SONY"},
         FetchCase{"AsciiInlineMotorola",
-                  {0x010F, kAscii, 4, "SONY", "", false},
-                  "534F4E59"},
+                  {0x010F, kTypeAscii, 4, "SONY", "", false},
+                  "SONY"},
+        FetchCase{"AsciiInlineNul", {0x010F, kTypeAscii, 4, "DJI\0"s}, "DJI"},
+        FetchCase{"AsciiInlineNulMotorola",
+                  {0x010F, kTypeAscii, 4, "LGE\0"s, "", false},
+                  "LGE"},
+        FetchCase{"AsciiCountZero", {0x010E, kTypeAscii, 0, "\x86\0\0\0"s}, ""},
         FetchCase{"AsciiFetchedKeepsNul",
-                  {0x010F, kAscii, 5, "", "SONY\0"s},
+                  {0x010F, kTypeAscii, 5, "", "SONY\0"s},
                   "SONY\0"s},
         FetchCase{"AsciiFourSpaces",
-                  {0x010F, kAscii, 8, "", "    abc\0"s},
+                  {0x010F, kTypeAscii, 8, "", "    abc\0"s},
                   "Not specified"},
         FetchCase{"AsciiCutTo255",
-                  {0x010E, kAscii, 300, "", std::string(300, 'a')},
+                  {0x010E, kTypeAscii, 300, "", std::string(300, 'a')},
                   std::string(255, 'a')},
         FetchCase{
-            "UndefinedInline", {0x9000, kUndefined, 4, "0230"}, "30333230"},
+            "UndefinedInline", {0x9000, kTypeUndefined, 4, "0230"}, "30333230"},
         FetchCase{"UndefinedFetched",
-                  {0x927C, kUndefined, 6, "", "ab\0cd\0"s},
+                  {0x927C, kTypeUndefined, 6, "", "ab\0cd\0"s},
                   "ab\0cd\0"s},
         FetchCase{"RationalWhole",
-                  {0x011A, kRational, 1, "", LeRational(72, 1)},
+                  {0x011A, kTypeRational, 1, "", LeRational(72, 1)},
                   "72"},
         FetchCase{"RationalFifteenDigits",
-                  {0x011A, kRational, 1, "", LeRational(300, 7)},
+                  {0x011A, kTypeRational, 1, "", LeRational(300, 7)},
                   "42.8571428571429"},
         FetchCase{"RationalMotorola",
-                  {0x011A, kRational, 1, "", BeRational(300, 7), false},
+                  {0x011A, kTypeRational, 1, "", BeRational(300, 7), false},
                   "42.8571428571429"},
         FetchCase{"RationalFirstOfThree",
-                  {0x0000, kRational, 3, "",
+                  {0x0000, kTypeRational, 3, "",
                    LeRational(1, 4) + LeRational(9, 1) + LeRational(7, 1)},
                   "0.25"},
         FetchCase{"RationalZeroDenominator",
-                  {0x011A, kRational, 1, "", LeRational(5, 0)},
+                  {0x011A, kTypeRational, 1, "", LeRational(5, 0)},
                   "0"},
         FetchCase{"RationalNegativeDenominator",
-                  {0x011A, kRational, 1, "", LeRational(1, -2)},
+                  {0x011A, kTypeRational, 1, "", LeRational(1, -2)},
                   "-0.5"},
         FetchCase{"RationalSmallIsScientific",
-                  {0x011A, kRational, 1, "", LeRational(1, 1000000)},
+                  {0x011A, kTypeRational, 1, "", LeRational(1, 1000000)},
                   "1E-6"},
         FetchCase{"SRationalNegative",
-                  {0x9204, kSRational, 1, "", LeRational(-2, 3)},
+                  {0x9204, kTypeSRational, 1, "", LeRational(-2, 3)},
                   "-0.666666666666667"},
         FetchCase{"SRationalNegativeDenominator",
-                  {0x9204, kSRational, 1, "", LeRational(2, -3)},
-                  "Not specified"},
+                  {0x9204, kTypeSRational, 1, "", LeRational(2, -3)},
+                  "-0.666666666666667"},
+        FetchCase{"SRationalBothNegative",
+                  {0x9201, kTypeSRational, 1, "", LeRational(-11265, -1000)},
+                  "11.265"},
         FetchCase{"SRationalZeroDenominator",
-                  {0x9204, kSRational, 1, "", LeRational(2, 0)},
-                  "0"},
+                  {0x9204, kTypeSRational, 1, "", LeRational(2, 0)},
+                  "Not specified"},
         FetchCase{
-            "Float", {0x011A, kFloat, 1, "\0\0\x80\x3F"s}, "Not specified"},
+            "Float", {0x011A, kTypeFloat, 1, "\0\0\x80\x3F"s}, "Not specified"},
         FetchCase{"Double",
-                  {0x011A, kDouble, 1, "", "\0\0\0\0\0\0\xF0\x3F"s},
+                  {0x011A, kTypeDouble, 1, "", "\0\0\0\0\0\0\xF0\x3F"s},
                   "Not specified"},
         FetchCase{"TypeZero", {0x011A, 0, 1, "abcd"}, "Not specified"},
         FetchCase{"TypeThirteen", {0x011A, 13, 100, "abcd"}, "Not specified"},
         FetchCase{"TypeFFFF", {0x011A, 0xFFFF, 100, "abcd"}, "Not specified"},
         // 200 SHORTs are 400 bytes: too long for the value buffer.
-        FetchCase{"TooLongForBuffer", {0x0111, kShort, 200, Le32(16)}, ""},
-        FetchCase{"RationalsTooLong", {0x0111, kRational, 32, Le32(16)}, ""},
+        FetchCase{"TooLongForBuffer", {0x0111, kTypeShort, 200, Le32(16)}, ""},
+        FetchCase{
+            "RationalsTooLong", {0x0111, kTypeRational, 32, Le32(16)}, ""},
         // The count reads as a signed number: FFFFFFFF is -1, a value that
         // fits the field, so nothing is read.
         FetchCase{"CountMinusOne",
-                  {0x010F, kAscii, 0xFFFFFFFF, Le32(16)},
+                  {0x010F, kTypeUndefined, 0xFFFFFFFF, Le32(16)},
                   "00000010"},
-        // An offset at or beyond the end of the file gives NUL bytes.
-        FetchCase{"OffsetPastEnd",
-                  {0x010F, kAscii, 6, Le32(1000)},
-                  std::string(6, '\0')},
-        FetchCase{
-            "RationalPastEnd", {0x011A, kRational, 1, Le32(0x7FFFFFF0)}, "0"},
-        FetchCase{"ValuePartlyPastEnd",
-                  {0x010F, kAscii, 8, "", "ABC"},
-                  "ABC\0\0\0\0\0"s}),
+        // A value that does not lie wholly inside the data is no value.
+        FetchCase{"OffsetPastEnd", {0x010F, kTypeAscii, 6, Le32(1000)}, ""},
+        FetchCase{"RationalPastEnd",
+                  {0x011A, kTypeRational, 1, Le32(0x7FFFFFF0)},
+                  ""},
+        FetchCase{"ValuePartlyPastEnd", {0x010F, kTypeAscii, 8, "", "ABC"}, ""},
+        FetchCase{"OffsetNearFourGigabytes",
+                  {0x010F, kTypeAscii, 8, Le32(0xFFFFFF00)},
+                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FetchExifValueTest, OffsetBeforeStartOfFileIsFileError) {
-  EntryDecoder decoder({0x010F, kAscii, 8, Le32(0xFFFFFF00)});
-  EXPECT_THROW(decoder.Fetch(), FileError);
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
-}
-
-TEST(FetchExifValueTest, FetchedDigitsThatAreNotHexadecimalAreConversionError) {
-  EntryDecoder raw({0x0100, kByte, 5, "", "\x01\x02\x03\x04\x05"});
-  EXPECT_THROW(raw.Fetch(), ConversionError);
-  EXPECT_EQ(raw.file_position(), kReaderPosition);
-  EntryDecoder nul_bytes({0x0100, kSLong, 2, "", std::string(8, '\0')});
-  EXPECT_THROW(nul_bytes.Fetch(), ConversionError);
-}
-
 TEST(FetchExifValueTest, RationalUsesGivenDecimalSeparator) {
-  EntryDecoder decoder({0x011A, kRational, 1, "", LeRational(300, 7)}, ',');
+  EntryDecoder decoder({0x011A, kTypeRational, 1, "", LeRational(300, 7)}, ',');
   EXPECT_EQ(decoder.Fetch(), "42,8571428571429");
 }
 
@@ -274,29 +270,30 @@ TEST_P(TagTableTest, GivesCaptionAndValueText) {
   EntryDecoder decoder(GetParam().entry);
   EXPECT_EQ(decoder.Decode(), GetParam().caption);
   EXPECT_EQ(decoder.value_text(), GetParam().text);
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
 }
 
 Entry Short(uint16_t tag, uint16_t code, bool intel = true) {
-  return {tag, kShort, 1, intel ? Le16(code) + "\0\0"s : Be16(code) + "\0\0"s,
+  return {tag, kTypeShort,
+          1,   intel ? Le16(code) + "\0\0"s : Be16(code) + "\0\0"s,
           "",  intel};
 }
 Entry Rational(uint16_t tag, int32_t n, int32_t d, bool intel = true) {
-  return {tag,  kRational, 1, "", intel ? LeRational(n, d) : BeRational(n, d),
-          intel};
+  return {
+      tag,  kTypeRational, 1, "", intel ? LeRational(n, d) : BeRational(n, d),
+      intel};
 }
 Entry SRational(uint16_t tag, int32_t n, int32_t d) {
-  return {tag, kSRational, 1, "", LeRational(n, d)};
+  return {tag, kTypeSRational, 1, "", LeRational(n, d)};
 }
 Entry Ascii(uint16_t tag, std::string text) {
   uint32_t count = static_cast<uint32_t>(text.size());
-  return count <= 4 ? Entry{tag, kAscii, count, text}
-                    : Entry{tag, kAscii, count, "", text};
+  return count <= 4 ? Entry{tag, kTypeAscii, count, text}
+                    : Entry{tag, kTypeAscii, count, "", text};
 }
 Entry Undefined(uint16_t tag, std::string bytes, bool intel = true) {
   uint32_t count = static_cast<uint32_t>(bytes.size());
-  return count <= 4 ? Entry{tag, kUndefined, count, bytes, "", intel}
-                    : Entry{tag, kUndefined, count, "", bytes, intel};
+  return count <= 4 ? Entry{tag, kTypeUndefined, count, bytes, "", intel}
+                    : Entry{tag, kTypeUndefined, count, "", bytes, intel};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"WidthMotorola", Short(0x0100, 4000, false),
                 "Pixels per row:", "4000"},
         TagCase{"ExifImageWidthLong",
-                {0xA002, kLong, 1, Le32(3264)},
+                {0xA002, kTypeLong, 1, Le32(3264)},
                 "Image width:",
                 "3264"},
         TagCase{"Compression", Short(0x0103, 6),
@@ -329,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "XY resolution unit:", "None specified"},
         // The one conversion the decoder catches.
         TagCase{"ResolutionUnitUnreadable",
-                {0x0128, kFloat, 1, "abcd"},
+                {0x0128, kTypeFloat, 1, "abcd"},
                 "XY resolution unit:",
                 "None specified"},
         TagCase{"Positioning", Short(0x0213, 2),
@@ -395,10 +392,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TagCase{"MakeSonyInline", Ascii(0x010F, "SONY"),
                 "Camera Make:", "SONY"},
-        TagCase{"MakeSonyMotorolaStaysHex",
-                {0x010F, kAscii, 4, "SONY", "", false},
+        TagCase{"MakeSonyMotorola",
+                {0x010F, kTypeAscii, 4, "SONY", "", false},
                 "Camera Make:",
-                "534F4E59"},
+                "SONY"},
+        TagCase{"MakeSonyUndefinedInline",
+                {0x010F, kTypeUndefined, 4, "SONY"},
+                "Camera Make:",
+                "SONY"},
+        TagCase{"MakeShortInline", Ascii(0x010F, "HTC\0"s),
+                "Camera Make:", "HTC"},
+        TagCase{"SoftwareShortInlineMotorola",
+                {0x0131, kTypeAscii, 4, "8.0\0"s, "", false},
+                "Software used:",
+                "8.0"},
+        // Vendor tags and the Windows title: the bytes as they are.
+        TagCase{"WindowsTitleBytes",
+                {0x9C9B, kTypeByte, 8, "", "T\0i\0t\0\0\0"s},
+                "Unallocated TAG ...........  $9C9B:",
+                "T\0i\0t\0\0\0"s},
         TagCase{"MakeWithNul", Ascii(0x010F, "SONY\0"s),
                 "Camera Make:", "SONY\0"s},
         TagCase{"Title", Ascii(0x010E, "Harbour\0"s),
@@ -415,21 +427,21 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"SubjectLocation", Short(0x9214, 3),
                 "Subject location:", "T B Implemented"},
         TagCase{"BitsPerSampleIntel",
-                {0x0102, kShort, 3, "", "\x08\0\x08\0\x08\0"s},
+                {0x0102, kTypeShort, 3, "", "\x08\0\x08\0\x08\0"s},
                 "Bits per Sample:",
                 "8 0 0 0"},
         TagCase{"BitsPerSampleMotorola",
-                {0x0102, kShort, 3, "", "\0\x08\0\x08\0\x08"s, false},
+                {0x0102, kTypeShort, 3, "", "\0\x08\0\x08\0\x08"s, false},
                 "Bits per Sample:",
                 "0 8 0 8"},
         TagCase{"BitsPerSampleInline", Short(0x0102, 8),
                 "Bits per Sample:", "48 48 48 56"},
         TagCase{"OffsetSchema",
-                {0xEA1D, kSLong, 1, Le32(4128)},
+                {0xEA1D, kTypeSLong, 1, Le32(4128)},
                 "Offset Schema:",
                 "00100000"},
         TagCase{"UnknownTagNamesItself",
-                {0x8825, kLong, 1, Le32(0x026A)},
+                {0x8825, kTypeLong, 1, Le32(0x026A)},
                 "Unallocated TAG ...........  $8825:",
                 "026A"},
         TagCase{"UnknownTagAsciiFetched", Ascii(0x02BC, "<x:xmpmeta\0"s),
@@ -456,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"CompressedBits", Rational(0x9102, 5, 1),
                 "Image compression mode (bit/pixel):", "5.0 bits/pixel"},
         TagCase{"ShutterSpeed",
-                {0x9201, kSRational, 1, "", LeRational(6977, 1000)},
+                {0x9201, kTypeSRational, 1, "", LeRational(6977, 1000)},
                 "Shutter speed value (Tv):",
                 "6.98"},
         TagCase{"Aperture", Rational(0x9202, 28, 10),
@@ -467,6 +479,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "Exposure compensation:", "-0.7"},
         TagCase{"ExposureBiasZero", SRational(0x9204, 0, 1),
                 "Exposure compensation:", "0.0"},
+        TagCase{"ExposureBiasNegativeDenominator",
+                SRational(0x9204, 2147483647, -2147483647 - 1),
+                "Exposure compensation:", "-1.0"},
+        TagCase{"ShutterSpeedBothNegative", SRational(0x9201, -11265, -1000),
+                "Shutter speed value (Tv):", "11.27"},
+        TagCase{"BrightnessZeroDenominator", SRational(0x9203, 5, 0),
+                "Brightness (Bv):", "Not specified"},
         TagCase{"MaxAperture", Rational(0x9205, 297, 100),
                 "Lens maximum aperture:", "2.97"},
         TagCase{"MaxApertureBelowOne", Rational(0x9205, 1, 2),
@@ -486,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"ZoomUsed", Rational(0xA404, 3, 2),
                 "Digital zoon ratio:", "1.5 \xD7"},
         TagCase{"LensSpecification",
-                {0xA432, kRational, 4, "",
+                {0xA432, kTypeRational, 4, "",
                  LeRational(24, 1) + LeRational(70, 1) + LeRational(28, 10) +
                      LeRational(4, 1)},
                 "Lens Specification:",
@@ -521,9 +540,27 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"SubSecIntel", Ascii(0x9291, "52\0"s),
                 "Sub Sec Time (original):", "52"},
         TagCase{"SubSecMotorola",
-                {0x9292, kAscii, 3, "52\0"s, "", false},
+                {0x9292, kTypeAscii, 3, "52\0"s, "", false},
                 "Sub Sec Time (digitised):",
                 "52"},
+        // More than four characters stand at an offset, listed as they are.
+        TagCase{"SubSecLongIntel", Ascii(0x9291, "935476\0"s),
+                "Sub Sec Time (original):", "935476\0"s},
+        TagCase{"SubSecLongMotorola",
+                {0x9291, kTypeAscii, 7, "", "935476\0"s, false},
+                "Sub Sec Time (original):",
+                "935476\0"s},
+        TagCase{"SubSecUndefinedInline", Undefined(0x9291, "52\0"s),
+                "Sub Sec Time (original):", "52"},
+        // The version written as ASCII with its NUL, at an offset.
+        TagCase{"ExifVersionAscii", Ascii(0x9000, "0230\0"s),
+                "Exif version:", "0230"},
+        TagCase{"FlashpixVersionAsciiMotorola",
+                {0xA000, kTypeAscii, 5, "", "0100\0"s, false},
+                "Supported Flashpix version:",
+                "0100"},
+        TagCase{"ExifVersionAsciiInline", Ascii(0x9000, "0220"),
+                "Exif version:", "0220"},
         TagCase{"FileSourceIntel", Undefined(0xA300, "\x03"s),
                 "File source:", "Digital camera"},
         TagCase{"FileSourceMotorola", Undefined(0xA300, "\x03"s, false),
@@ -550,13 +587,16 @@ TEST(TagTableRowsTest, KnowsNinetyOneTagsEachWithItsOwnCaption) {
   }
 }
 
-TEST(DecodeTagTest, TypeZeroLeavesEverythingAsItWas) {
-  EntryDecoder decoder({0x0110, 0, 8, "", "Camera\0\0"s});
-  decoder.position().camera = "Earlier";
-  EXPECT_EQ(decoder.Decode(), "");
-  EXPECT_EQ(decoder.value_text(), "earlier text");
-  EXPECT_EQ(decoder.position().camera, "Earlier");
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
+TEST(DecodeTagTest, TypeZeroIsListedGenericallyAndSetsNothing) {
+  for (uint16_t tag : {0x0110, 0x0300}) {
+    EntryDecoder decoder({tag, 0, 8, "", "Camera\0\0"s});
+    decoder.position().camera = "Earlier";
+    EXPECT_EQ(decoder.Decode(), tag == 0x0110
+                                    ? "Camera Model:"
+                                    : "Unallocated TAG ...........  $0300:");
+    EXPECT_EQ(decoder.value_text(), "Not specified");
+    EXPECT_EQ(decoder.position().camera, "Earlier");
+  }
 }
 
 TEST(DecodeTagTest, PatternsUseTheGivenDecimalSeparator) {
@@ -626,51 +666,74 @@ TEST(DecodeTagTest, PositionTextsStayWhenTheTagsAreMissing) {
 }
 
 // ---------------------------------------------------------------------------
-// Conversion errors leave DecodeTag at once with the fetched text in place.
+// A value of a form its rule was not written for is listed as fetched under
+// the row's caption; it never ends the read.
 
-struct ErrorCase {
+struct GenericCase {
   const char* name;
   Entry entry;
-  std::string text_left;  // the value text at the moment of the error
+  std::string text;  // the value as fetched
 };
 
-class DecodeTagErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+class DecodeTagGenericTest : public ::testing::TestWithParam<GenericCase> {};
 
-TEST_P(DecodeTagErrorTest, ThrowsConversionErrorWithFetchedTextLeft) {
+TEST_P(DecodeTagGenericTest, ListsTheValueAsFetched) {
   EntryDecoder decoder(GetParam().entry);
-  EXPECT_THROW(decoder.Decode(), ConversionError);
-  EXPECT_EQ(decoder.value_text(), GetParam().text_left);
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
+  std::string caption;
+  ASSERT_NO_THROW(caption = decoder.Decode());
+  const TagRow* row = FindTagRow(GetParam().entry.tag);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(caption, std::string(row->caption) + ":");
+  EXPECT_EQ(decoder.value_text(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Prescribed, DecodeTagErrorTest,
+    Forms, DecodeTagGenericTest,
     ::testing::Values(
-        ErrorCase{
-            "FloatReadAsNumber", {0x0100, kFloat, 1, "abcd"}, "Not specified"},
-        ErrorCase{"FetchedShortsReadAsHex",
-                  {0x0100, kShort, 3, "", "\xA0\x0F\x01\0\x02\0"s},
-                  "\x02\0"s},
-        ErrorCase{"NegativeDenominatorWithPattern", SRational(0x9204, 2, -3),
-                  "Not specified"},
-        ErrorCase{"LensSerialBeyondF", Ascii(0xA435, "12G4\0"s), "12G4\0"s},
-        ErrorCase{"AsciiReadAsNumber", Ascii(0x829D, "f/2.8\0"s), "f/2.8\0"s},
-        ErrorCase{"SubSecHexDigit", Ascii(0x9291, "5:\0"s), "00003A35"},
-        ErrorCase{"SubSecBeyondEnd", Ascii(0x9291, "12345\0"s), "12345\0"s},
-        ErrorCase{"VersionOfNothing", {0x9000, kShort, 200, Le32(16)}, ""},
-        ErrorCase{"FileSourceNotHex", Ascii(0xA300, "XYZ\0\0"s), "XYZ\0\0"s},
-        ErrorCase{"SceneTypeShortText", {0xA301, kShort, 200, Le32(16)}, ""},
-        ErrorCase{"FlashOfNulBytes",
-                  {0x9209, kSLong, 2, "", std::string(8, '\0')},
-                  "earlier text"},
-        ErrorCase{"OffsetSchemaHexDigits", Short(0xEA1D, 0xAB), "00AB"}),
+        GenericCase{"FloatReadAsNumber",
+                    {0x0100, kTypeFloat, 1, "abcd"},
+                    "Not specified"},
+        GenericCase{"FetchedShortsReadAsHex",
+                    {0x0100, kTypeShort, 3, "", "\xA0\x0F\x01\0\x02\0"s},
+                    "\x02\0"s},
+        GenericCase{"LensSerialBeyondF", Ascii(0xA435, "12G4\0"s), "12G4\0"s},
+        GenericCase{"AsciiReadAsNumber", Ascii(0x829D, "f/2.8\0"s), "f/2.8\0"s},
+        GenericCase{
+            "VersionOfNothing", {0x9000, kTypeShort, 200, Le32(16)}, ""},
+        GenericCase{"FileSourceNotHex", Ascii(0xA300, "XYZ\0\0"s), "XYZ\0\0"s},
+        GenericCase{
+            "SceneTypeShortText", {0xA301, kTypeShort, 200, Le32(16)}, ""},
+        GenericCase{"FlashOfNulBytes",
+                    {0x9209, kTypeSLong, 2, "", std::string(8, '\0')},
+                    std::string(8, '\0')},
+        GenericCase{"OffsetSchemaHexDigits", Short(0xEA1D, 0xAB), "00AB"},
+        GenericCase{"WidthOutsideTheData",
+                    {0x0100, kTypeShort, 3, Le32(0x80000000)},
+                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DecodeTagFileErrorTest, OffsetBeforeStartOfFileIsFileError) {
-  EntryDecoder decoder({0x0110, kAscii, 8, Le32(0x80000000)});
-  EXPECT_THROW(decoder.Decode(), FileError);
-  EXPECT_EQ(decoder.value_text(), "earlier text");
-  EXPECT_EQ(decoder.file_position(), kReaderPosition);
+TEST(DecodeTagTest, TimeComesOnlyFromADateTimeOfItsShape) {
+  struct Case {
+    std::string value;
+    const char* time;
+  };
+  for (const Case& c :
+       {Case{"2009:07:14 16:32:08\0"s, "16:32"},
+        Case{"2009:07:14 16:32\0"s, "16:32"},
+        Case{"    :  :     :  :  \0"s, ""}, Case{"2009:07:14\0"s, ""},
+        Case{"2009-07-14 16:32:08\0"s, ""}}) {
+    EntryDecoder decoder(Ascii(0x9003, c.value));
+    decoder.position().time = "Earlier";
+    decoder.Decode();
+    EXPECT_EQ(decoder.position().time, c.time) << c.value;
+  }
+}
+
+TEST(DecodeTagTest, CameraModelHeldInlineIsItsCharacters) {
+  EntryDecoder decoder(Ascii(0x0110, "QSS\0"s));
+  EXPECT_EQ(decoder.Decode(), "Camera Model:");
+  EXPECT_EQ(decoder.value_text(), "QSS");
+  EXPECT_EQ(decoder.position().camera, "QSS");
 }
 
 }  // namespace

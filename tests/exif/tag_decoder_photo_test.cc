@@ -1,6 +1,6 @@
 // The tag decoder inside whole reads of built photographs: both byte orders,
-// values inline and at offsets, the position texts and a read that ends in a
-// conversion error.
+// values inline and at offsets, the position texts, and a value of a form its
+// rule does not read.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -49,9 +49,8 @@ TEST_P(TagDecoderPhotoTest, ListsPrimaryEntriesAndFillsThePosition) {
   ASSERT_EQ(read.error, "");
   EXPECT_EQ(read.Lines(1),
             (std::vector<std::string>{
-                // An inline ASCII value shows its hexadecimal text; only the
-                // Intel-order one reads as SONY.
-                intel ? "Camera Make: SONY" : "Camera Make: 534F4E59",
+                // An inline ASCII value shows its characters in both orders.
+                "Camera Make: SONY",
                 "Camera Model: DSC-HX5V",
                 "Image orientation: Rotated 90\xB0 clockwise",
                 "X-resolution: 72",
@@ -89,17 +88,18 @@ TEST(TagDecoderPhotoTest, PhotoWithoutTheTagsLeavesTimeAndCameraEmpty) {
   EXPECT_EQ(read.position.offset, "");
 }
 
-TEST(TagDecoderPhotoTest, MultiValuedShortAtAnOffsetEndsTheRead) {
-  Photo photo;
+TEST(TagDecoderPhotoTest, MultiValuedShortAtAnOffsetIsListedAndTheReadGoesOn) {
+  Photo photo = testing::GeotaggedPhoto(12.5, -3.25, std::nullopt, "E-M5");
   photo.ifd0 = {Ascii(0x0110, "E-M5"), Shorts(0x0100, {4000, 3000, 1}),
                 Shorts(0x0112, {1})};
   testing::ReadOutcome read = ReadBytes(BuildJpeg(photo));
-  EXPECT_NE(read.error.find("is not a valid integer value"), std::string::npos)
-      << read.error;
-  // The lines before the failing entry stay; the camera was already set.
-  EXPECT_EQ(read.Lines(1), std::vector<std::string>{"Camera Model: E-M5"});
-  EXPECT_EQ(read.position.camera, "E-M5");
-  EXPECT_FALSE(read.listing.completed);
+  EXPECT_EQ(read.error, "");
+  // Bytes 5 and 6 of the stored SHORTs, as fetched.
+  EXPECT_EQ(read.Lines(1), (std::vector<std::string>{
+                               "Camera Model: E-M5", "Pixels per row: \x01",
+                               "Image orientation: Horizontal (normal)"}));
+  EXPECT_EQ(testing::LatitudeOf(read.position), "12.500000");
+  EXPECT_TRUE(read.listing.completed);
 }
 
 }  // namespace

@@ -52,12 +52,11 @@ TEST(ExposureTimeTextTest, ShortTimesAsFractionsLongOnesWithTwoDecimals) {
 }
 
 TEST(FlashTextTest, ReadsFiredModeAndRedEyeBits) {
-  EXPECT_EQ(FlashText("0019"), "Fired / auto mode / red-eye off");
-  EXPECT_EQ(FlashText("005F"), "Fired / auto mode / red-eye on");
-  EXPECT_EQ(FlashText("0001"), "Fired / red-eye off");
-  EXPECT_EQ(FlashText("0018"), "Did not fire");
-  EXPECT_EQ(FlashText("0000"), "Did not fire");
-  EXPECT_THROW(FlashText("Not specified"), ConversionError);
+  EXPECT_EQ(FlashText(0x19), "Fired / auto mode / red-eye off");
+  EXPECT_EQ(FlashText(0x5F), "Fired / auto mode / red-eye on");
+  EXPECT_EQ(FlashText(0x01), "Fired / red-eye off");
+  EXPECT_EQ(FlashText(0x18), "Did not fire");
+  EXPECT_EQ(FlashText(0x00), "Did not fire");
 }
 
 TEST(ComponentConfigurationTextTest, OnlyWhichDigitsOccurMatters) {

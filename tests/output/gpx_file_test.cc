@@ -70,9 +70,9 @@ TEST(GpxTimeTest, BuildsAnIsoDateTimeFromTheCreationDateTimeAndOffset) {
 
 TEST(GpxWaypointTest, WritesElevationTimeAndAnEscapedUtf8Name) {
   PhotoPosition position;
-  position.latitude = "-33.856783";
-  position.longitude = "151.215297";
-  position.altitude = "-8.5";
+  position.latitude_microdegrees = -33856783;
+  position.longitude_microdegrees = 151215297;
+  position.altitude_centimetres = -850;
   position.datetime = "2019:04:30 15:56:18";
   EXPECT_EQ(GpxWaypoint("Caf\xe9 <1> & \"2\"", position),
             "<wpt lat=\"-33.856783\" lon=\"151.215297\">\r\n"
@@ -80,7 +80,7 @@ TEST(GpxWaypointTest, WritesElevationTimeAndAnEscapedUtf8Name) {
             "<time>2019-04-30T15:56:18</time>\r\n"
             "<name>Caf\xc3\xa9 &lt;1&gt; &amp; &quot;2&quot;</name>\r\n"
             "</wpt>\r\n");
-  position.altitude = kNoAltitude;
+  position.altitude_centimetres.reset();
   position.datetime.clear();
   EXPECT_EQ(GpxWaypoint("a\x01", position),
             "<wpt lat=\"-33.856783\" lon=\"151.215297\">\r\n"

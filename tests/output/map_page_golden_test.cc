@@ -41,14 +41,13 @@ std::vector<std::pair<std::string, PhotoPosition>> GoldenMarkers() {
   PhotoPosition first;
   first.time = "14:05";
   first.camera = "Canon EOS 5D";
-  first.latitude = "51.501235";
-  first.longitude = "-0.123457";
-  first.altitude = "35.5";
+  first.latitude_microdegrees = 51501235;
+  first.longitude_microdegrees = -123457;
+  first.altitude_centimetres = 3550;
   PhotoPosition second;
   second.camera = "Nikon \"D3\"\\";
-  second.latitude = "-33.856783";
-  second.longitude = "151.215297";
-  second.altitude = kNoAltitude;
+  second.latitude_microdegrees = -33856783;
+  second.longitude_microdegrees = 151215297;
   return {{"IMG_0001", first}, {"Caf\xc3\xa9 <1> & 'x'", second}};
 }
 
@@ -142,18 +141,16 @@ TEST(BingCoordinateTest, WritesFiveDecimalsWithoutALeadingZero) {
   }
 }
 
-TEST(MapPageTest, OnlyNumbersAreWrittenBareIntoTheScript) {
+TEST(MapPageTest, PositionNumbersAreWrittenBareIntoTheScript) {
   PhotoPosition position;
-  position.latitude = "1;alert(1)";
-  position.longitude = "2.5";
-  position.altitude = kNoAltitude;
-  EXPECT_THROW(GoogleMarkerLine(0, "x", position), ConversionError);
-  EXPECT_THROW(BingMarkerLine(0, "x", position), ConversionError);
-  position.latitude = "1.5";
-  position.altitude = "\"x\"";
-  EXPECT_THROW(GoogleMarkerLine(0, "x", position), ConversionError);
-  position.altitude = "-12.25";
-  EXPECT_NO_THROW(GoogleMarkerLine(0, "x", position));
+  position.latitude_microdegrees = -1;
+  position.longitude_microdegrees = 2500000;
+  EXPECT_NE(GoogleMarkerLine(0, "x", position)
+                .find("t.lat=-0.000001;t.lng=2.500000;t.alt=\"---\";"),
+            std::string::npos);
+  position.altitude_centimetres = -1225;
+  EXPECT_NE(GoogleMarkerLine(0, "x", position).find(";t.alt=-12.25;"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -82,12 +82,12 @@ TEST_F(SweepTest, CountsMarkersNotFilesAndNamesThemWithoutExtension) {
   ASSERT_EQ(seen_.size(), 2u);
   EXPECT_EQ(seen_[0].index, 0);
   EXPECT_EQ(seen_[0].name, "IMG_0042");
-  EXPECT_EQ(seen_[0].position.latitude, "51.500000");
-  EXPECT_EQ(seen_[0].position.altitude, "35.5");
+  EXPECT_EQ(seen_[0].position.latitude_microdegrees, 51500000);
+  EXPECT_EQ(seen_[0].position.altitude_centimetres, 3550);
   EXPECT_EQ(seen_[0].position.time, "07:08");
   EXPECT_EQ(seen_[1].index, 1);
   EXPECT_EQ(seen_[1].name, "z");
-  EXPECT_EQ(seen_[1].position.altitude, kNoAltitude);
+  EXPECT_FALSE(seen_[1].position.altitude_centimetres);
   EXPECT_EQ(seen_[1].position.camera, "Cam C");
 }
 
@@ -118,7 +118,7 @@ TEST_F(SweepTest, SkipsPhotographsThatCannotBeReadAndGoesOn) {
   EXPECT_EQ(result.skipped[1].file_name, "missing.jpg");
   EXPECT_EQ(result.skipped[1].error, "File not found");
   // The last photograph read is what the window's list shows afterwards.
-  EXPECT_EQ(position_.latitude, "30.000000");
+  EXPECT_EQ(position_.latitude_microdegrees, 30000000);
 }
 
 TEST_F(SweepTest, ProgressCanCancel) {

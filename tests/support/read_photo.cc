@@ -4,6 +4,7 @@
 #include "exif/byte_source.h"
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
+#include "output/position_text.h"
 
 namespace rideridu::testing {
 
@@ -21,12 +22,19 @@ std::vector<std::string> ReadOutcome::Lines(int kind) const {
   return texts;
 }
 
-ReadOutcome ReadBytes(const std::string& bytes, char decimal_separator) {
+namespace {
+
+ReadOutcome Read(const std::string& bytes, char decimal_separator,
+                 bool with_listing) {
   PhotoReader reader(decimal_separator);
   ReadOutcome outcome;
   outcome.position.ResetForRead();
   try {
-    reader.ReadPhotoFrom(ByteSource::FromBytes(bytes), outcome.position);
+    if (with_listing) {
+      reader.ReadPhotoFrom(ByteSource::FromBytes(bytes), outcome.position);
+    } else {
+      reader.ReadPositionFrom(ByteSource::FromBytes(bytes), outcome.position);
+    }
   } catch (const FileError& e) {
     outcome.error = e.what();
   } catch (const ConversionError& e) {
@@ -34,6 +42,32 @@ ReadOutcome ReadBytes(const std::string& bytes, char decimal_separator) {
   }
   outcome.listing = reader.listing();
   return outcome;
+}
+
+}  // namespace
+
+ReadOutcome ReadBytes(const std::string& bytes, char decimal_separator) {
+  return Read(bytes, decimal_separator, true);
+}
+
+ReadOutcome ReadPositionOfBytes(const std::string& bytes) {
+  return Read(bytes, '.', false);
+}
+
+std::string LatitudeOf(const PhotoPosition& position) {
+  return position.latitude_microdegrees
+             ? MicrodegreesText(*position.latitude_microdegrees)
+             : "";
+}
+
+std::string LongitudeOf(const PhotoPosition& position) {
+  return position.longitude_microdegrees
+             ? MicrodegreesText(*position.longitude_microdegrees)
+             : "";
+}
+
+std::string AltitudeOf(const PhotoPosition& position) {
+  return AltitudeText(position).value_or(kNoAltitude);
 }
 
 }  // namespace rideridu::testing

@@ -25,4 +25,13 @@ struct ReadOutcome {
 // ConversionError become `error`, anything else propagates.
 ReadOutcome ReadBytes(const std::string& bytes, char decimal_separator = '.');
 
+// The same with the position-only read of a sweep (the listing stays empty).
+ReadOutcome ReadPositionOfBytes(const std::string& bytes);
+
+// A position's numbers as the pages write them: "" for a coordinate and the
+// pages' "---" placeholder for an altitude that the photograph did not give.
+std::string LatitudeOf(const PhotoPosition& position);
+std::string LongitudeOf(const PhotoPosition& position);
+std::string AltitudeOf(const PhotoPosition& position);
+
 }  // namespace rideridu::testing

@@ -1,0 +1,226 @@
+// Finding the Exif segment and walking its directories.
+#include "exif/exif_walk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "exif/errors.h"
+
+namespace rideridu {
+namespace {
+
+constexpr uint8_t kMarkerSos = 0xDA;
+constexpr uint8_t kMarkerEoi = 0xD9;
+constexpr uint8_t kMarkerApp0 = 0xE0;
+constexpr uint8_t kMarkerApp1 = 0xE1;
+
+constexpr uint16_t kExifPointerTag = 0x8769;
+constexpr uint16_t kGpsPointerTag = 0x8825;
+constexpr uint16_t kMakerNoteTag = 0x927C;
+constexpr int32_t kLargestGpsCount = 7;
+
+// Where the Exif segment was found.
+struct ExifSegment {
+  int64_t after_marker = 0;  // file position of the segment's length field
+  int64_t end = 0;  // file position of the first byte after the segment
+};
+
+uint16_t BigEndian16(const std::string& b, size_t at) {
+  return static_cast<uint16_t>((static_cast<uint8_t>(b[at]) << 8) |
+                               static_cast<uint8_t>(b[at + 1]));
+}
+
+// Walks the marker segments from byte 2:
+//   FF xx, 2-byte big-endian length (counting itself), payload ...
+// skipping each until the APP1 whose payload starts "Exif\0\0". SOS, EOI, a
+// byte that is no marker or the end of the file mean there is no Exif segment.
+std::optional<ExifSegment> FindExifSegment(ByteSource& source,
+                                           bool* jfif_first) {
+  *jfif_first = false;
+  int64_t pos = 2;
+  bool first = true;
+  while (pos + 2 <= source.size()) {
+    std::string marker = source.ReadFilled(pos, 2);
+    if (static_cast<uint8_t>(marker[0]) != 0xFF) return std::nullopt;
+    uint8_t code = static_cast<uint8_t>(marker[1]);
+    if (code == 0xFF) {  // fill byte before a marker
+      ++pos;
+      continue;
+    }
+    if (code == kMarkerSos || code == kMarkerEoi) return std::nullopt;
+    if (code == 0x01 ||
+        (code >= 0xD0 && code <= 0xD8)) {  // markers without a length
+      pos += 2;
+      continue;
+    }
+    if (pos + 4 > source.size()) return std::nullopt;
+    std::string head = source.ReadFilled(pos + 2, 8);
+    int64_t length = BigEndian16(head, 0);
+    if (length < 2) return std::nullopt;
+    if (first && code == kMarkerApp0 &&
+        head.compare(2, 5, std::string("JFIF\0", 5)) == 0) {
+      *jfif_first = true;
+    }
+    first = false;
+    if (code == kMarkerApp1 && length >= 8 &&
+        head.compare(2, 6, std::string("Exif\0\0", 6)) == 0) {
+      return ExifSegment{pos + 2, pos + 2 + length};
+    }
+    pos += 2 + length;
+  }
+  return std::nullopt;
+}
+
+uint32_t ReadNumber(const ReaderState& state, int64_t position, size_t n) {
+  uint8_t b[4];
+  state.source->ReadAt(position, b, n);
+  return OrderedNumber(b, n, state.intel_order);
+}
+
+// A directory: a 2-byte entry count, then 12 bytes per entry.
+class Directory {
+ public:
+  Directory(const ReaderState& state, int64_t position, const char* name)
+      : state_(state),
+        position_(position),
+        name_(name),
+        count_(ReadNumber(state, position, 2)) {}
+
+  uint32_t count() const { return count_; }
+  bool EntryInside(uint32_t i) const {
+    return state_.Inside(EntryPosition(i), 12);
+  }
+  // Entry i, which must lie inside the Exif data.
+  IfdEntry Entry(uint32_t i) const {
+    if (!EntryInside(i)) {
+      throw StructureError(std::string(name_) +
+                           " directory runs past the end of the Exif data");
+    }
+    return ReadEntryAt(state_, EntryPosition(i));
+  }
+
+ private:
+  int64_t EntryPosition(uint32_t i) const {
+    return position_ + 2 + 12 * int64_t{i};
+  }
+  const ReaderState& state_;
+  int64_t position_;
+  const char* name_;
+  uint32_t count_;
+};
+
+// A Panasonic maker note: "Panasonic\0\0\0", then a directory whose offsets
+// count from the TIFF header. Its entries never end the read: it is read for
+// the listing only, and the position must not depend on it.
+void WalkPanasonicMakerNote(const ReaderState& state, int64_t position,
+                            ExifVisitor& visitor) {
+  char name[9];
+  state.source->ReadAt(position, reinterpret_cast<uint8_t*>(name), 9);
+  if (std::memcmp(name, "Panasonic", 9) != 0) return;
+  if (!state.Inside(position + 12, 2)) return;
+  Directory directory(state, position + 12, "Maker note");
+  for (uint32_t i = 0; i < directory.count() && directory.EntryInside(i); ++i) {
+    visitor.OnMakerNoteEntry(directory.Entry(i));
+  }
+}
+
+}  // namespace
+
+void WalkExif(ByteSource& source, ReaderState& state, ExifVisitor& visitor) {
+  state.source = &source;
+  state.intel_order = false;
+  state.tiff_base = 0;
+  state.data_begin = state.data_end = 0;
+
+  bool jfif_first = false;
+  std::optional<ExifSegment> segment = FindExifSegment(source, &jfif_first);
+  visitor.OnStart(jfif_first);
+  if (!segment) {
+    visitor.OnNoExif();
+    return;
+  }
+
+  // Segment payload: "Exif\0\0", then the TIFF header: byte order "II" or "MM",
+  // version (2 bytes), IFD0 offset (4 bytes) counted from the header.
+  const int64_t tiff = segment->after_marker + 8;
+  state.tiff_base = tiff + 1;
+  state.data_begin = segment->after_marker;
+  state.data_end = std::min(segment->end, source.size());
+  uint8_t order[2];
+  source.ReadAt(tiff, order, 2);
+  char order_letter = 0;
+  if (order[0] == 'I' && order[1] == 'I') {
+    state.intel_order = true;
+    order_letter = 'I';
+  } else if (order[0] == 'M' && order[1] == 'M') {
+    order_letter = 'M';
+  }
+  visitor.OnByteOrder(order_letter);
+  uint32_t ifd0_offset = ReadNumber(state, tiff + 4, 4);
+  // IFD0 must lie inside the segment, its entry count included.
+  if (int64_t{ifd0_offset} + 2 > segment->end - tiff) {
+    visitor.OnNoExif();
+    return;
+  }
+  visitor.OnIfd0(ifd0_offset);
+
+  // IFD0: entries up to the Exif pointer are handed on; the GPS pointer is
+  // found wherever it stands. Neither pointer is handed on.
+  Directory ifd0(state, state.OffsetToPosition(ifd0_offset), "IFD0");
+  bool exif_pointer_found = false;
+  bool gps_pointer_found = false;
+  int64_t exif_position = 0;
+  int64_t gps_position = 0;
+  bool gps_present = false;
+  for (uint32_t i = 0;
+       i < ifd0.count() && !(exif_pointer_found && gps_pointer_found); ++i) {
+    IfdEntry e = ifd0.Entry(i);
+    if (e.tag == kGpsPointerTag) {
+      gps_pointer_found = true;
+      int64_t position = state.OffsetToPosition(e.FieldNumber());
+      // A pointer outside the Exif data is not followed.
+      if (state.Inside(position, 2)) {
+        gps_present = true;
+        gps_position = position;
+        visitor.OnGpsPointer();
+      }
+    } else if (e.tag == kExifPointerTag) {
+      exif_pointer_found = true;
+      exif_position = state.OffsetToPosition(e.FieldNumber());
+    } else if (!exif_pointer_found) {
+      visitor.OnIfd0Entry(e);
+    }
+  }
+
+  bool maker_note_present = false;
+  int64_t maker_note_position = 0;
+  if (exif_pointer_found && state.Inside(exif_position, 2)) {
+    Directory exif(state, exif_position, "Exif");
+    for (uint32_t i = 0; i < exif.count(); ++i) {
+      IfdEntry e = exif.Entry(i);
+      visitor.OnExifEntry(e);
+      if (e.tag == kMakerNoteTag) {
+        maker_note_position = state.OffsetToPosition(e.FieldNumber());
+        maker_note_present = state.Inside(maker_note_position, 12);
+      }
+    }
+  }
+
+  if (gps_present) {
+    Directory gps(state, gps_position, "GPS");
+    for (uint32_t i = 0; i < gps.count(); ++i) {
+      IfdEntry e = gps.Entry(i);
+      if (e.type < 1 || e.signed_count() > kLargestGpsCount) break;
+      visitor.OnGpsEntry(e);
+    }
+  }
+
+  if (maker_note_present && visitor.WantsMakerNote()) {
+    WalkPanasonicMakerNote(state, maker_note_position, visitor);
+  }
+  visitor.OnEnd();
+}
+
+}  // namespace rideridu

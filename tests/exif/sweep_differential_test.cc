@@ -1,0 +1,92 @@
+// The position read of a sweep against the full read: the same numbers, texts
+// and errors for real photographs and builder photographs, whole, cut short
+// and with flipped bytes. The fuzz corpus replays the same comparison
+// (fuzz/sweep_differential_fuzzer.cc).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "exif/errors.h"
+#include "exif/photo_reader.h"
+#include "tests/support/entry_form_photos.h"
+#include "tests/support/exif_builder.h"
+#include "tests/support/read_photo.h"
+
+namespace rideridu {
+namespace {
+
+namespace fs = std::filesystem;
+
+void ExpectSamePosition(const PhotoPosition& sweep, const PhotoPosition& full) {
+  EXPECT_EQ(sweep.latitude_microdegrees, full.latitude_microdegrees);
+  EXPECT_EQ(sweep.longitude_microdegrees, full.longitude_microdegrees);
+  EXPECT_EQ(sweep.altitude_centimetres, full.altitude_centimetres);
+  EXPECT_EQ(sweep.time, full.time);
+  EXPECT_EQ(sweep.camera, full.camera);
+  EXPECT_EQ(sweep.datetime, full.datetime);
+  EXPECT_EQ(sweep.offset, full.offset);
+}
+
+void ExpectSweepReadsAsFullRead(const std::string& bytes) {
+  testing::ReadOutcome full = testing::ReadBytes(bytes);
+  testing::ReadOutcome sweep = testing::ReadPositionOfBytes(bytes);
+  EXPECT_EQ(sweep.error, full.error);
+  ExpectSamePosition(sweep.position, full.position);
+}
+
+// Whole, every prefix, and every byte of the first 400 flipped.
+void ExpectSameForDamagedCopies(const std::string& bytes) {
+  ExpectSweepReadsAsFullRead(bytes);
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    SCOPED_TRACE("cut at " + std::to_string(n));
+    ExpectSweepReadsAsFullRead(bytes.substr(0, n));
+  }
+  for (size_t i = 0; i < std::min<size_t>(bytes.size(), 400); ++i) {
+    SCOPED_TRACE("flipped at " + std::to_string(i));
+    std::string flipped = bytes;
+    flipped[i] = static_cast<char>(~flipped[i]);
+    ExpectSweepReadsAsFullRead(flipped);
+  }
+}
+
+TEST(SweepDifferentialTest, BuilderPhotosReadAlike) {
+  for (const testing::NamedPhoto& p : testing::EntryFormPhotos()) {
+    SCOPED_TRACE(p.name);
+    testing::Photo photo = p.photo;
+    photo.body_bytes = 8;
+    photo.panasonic = {testing::Ascii(0x6D, "Sydney")};
+    ExpectSameForDamagedCopies(BuildJpeg(photo));
+  }
+}
+
+TEST(SweepDifferentialTest, RealPhotosReadAlikeThroughTheirFiles) {
+  const fs::path folder = RIDERIDU_SHARED_PHOTOS;
+  if (!fs::exists(folder)) GTEST_SKIP() << "no real photographs at " << folder;
+  int photos = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (extension != ".jpg" && extension != ".jpeg") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++photos;
+    PhotoReader reader('.');
+    PhotoPosition full, sweep;
+    full.ResetForRead();
+    sweep.ResetForRead();
+    EXPECT_NO_THROW(reader.ReadPhoto(entry.path().string(), full));
+    EXPECT_NO_THROW(reader.ReadPosition(entry.path().string(), sweep));
+    ExpectSamePosition(sweep, full);
+    // The Exif part, cut and flipped, from memory.
+    std::string bytes = testing::ReadFile(entry.path());
+    bytes.resize(std::min<size_t>(bytes.size(), 1200));
+    ExpectSameForDamagedCopies(bytes);
+  }
+  EXPECT_GT(photos, 20);
+}
+
+}  // namespace
+}  // namespace rideridu
