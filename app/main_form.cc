@@ -24,12 +24,11 @@
 #include "app/radio_group.h"
 #include "app/settings_file.h"
 #include "exif/text_encoding.h"
-#include "output/bing_page.h"
-#include "output/google_page.h"
 #include "output/gpx_file.h"
 #include "output/map_keys.h"
 #include "output/map_page_options.h"
 #include "output/marker_icons.h"
+#include "output/page_kind.h"
 #include "ui_main_form.h"
 
 namespace rideridu {
@@ -100,6 +99,7 @@ TMainForm::TMainForm(MessageBoxes& boxes, AppFolders folders, QWidget* parent)
       new KeyPanel(ui_->BingPanel, ui_->EditB, ui_->Bbutton, "BCancel", this);
   SetUpLook();
   ConnectHandlers();
+  AddOpenMapEntries();
   Run(&TMainForm::FormCreate);
 }
 
@@ -411,43 +411,30 @@ void TMainForm::BcreateClick() {
 
 void TMainForm::GoogleMapSelect(int style) {
   ReadKeyInto(google_key_file_, google_key_);
-  MapPageOptions options;
-  options.style = style;
-  options.marker_type = marker_type_;
-  options.show_path = ui_->pon->isChecked();
-  options.key = google_key_;
-  options.pins_url_prefix = pins_url_prefix_.toStdString();
-  OutputResult result;
-  const QString page =
-      QDir(browser_->Folder())
-          .filePath(QString::fromStdString(GoogleMapFileName(style)));
-  NameFileInErrors(page, [&] {
-    RunSweep([&](const SweepProgress& progress) {
-      result = rideridu::GoogleMapSelect(ToPath(browser_->Folder()),
-                                         browser_->FileNames(), options,
-                                         reader_, position_, progress);
-    });
-  });
-  if (!result.cancelled) ShowResult(result.message);
+  WritePage(kGooglePage, style, google_key_);
 }
 
 void TMainForm::BingMapSelect(int style) {
   ReadKeyInto(bing_key_file_, bing_key_);
+  WritePage(kBingPage, style, bing_key_);
+}
+
+void TMainForm::WritePage(const PageKind& kind, int style,
+                          const std::string& key) {
   MapPageOptions options;
   options.style = style;
   options.marker_type = marker_type_;
   options.show_path = ui_->pon->isChecked();
-  options.key = bing_key_;
+  options.key = key;
   options.pins_url_prefix = pins_url_prefix_.toStdString();
   OutputResult result;
   const QString page =
       QDir(browser_->Folder())
-          .filePath(QString::fromStdString(BingMapFileName(style)));
+          .filePath(QString::fromStdString(kind.file_name(style)));
   NameFileInErrors(page, [&] {
     RunSweep([&](const SweepProgress& progress) {
-      result = rideridu::BingMapSelect(ToPath(browser_->Folder()),
-                                       browser_->FileNames(), options, reader_,
-                                       position_, progress);
+      result = kind.write(ToPath(browser_->Folder()), browser_->FileNames(),
+                          options, reader_, position_, progress);
     });
   });
   if (!result.cancelled) ShowResult(result.message);

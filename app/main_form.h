@@ -14,6 +14,7 @@
 #include "exif/photo_position.h"
 #include "exif/photo_reader.h"
 #include "output/marker_sweep.h"
+#include "output/output_result.h"
 
 class QRadioButton;
 
@@ -25,6 +26,7 @@ namespace rideridu {
 
 class FolderBrowser;
 class KeyPanel;
+struct PageKind;
 class MessageBoxes;
 class RadioGroup;
 
@@ -73,6 +75,10 @@ class TMainForm : public QMainWindow {
   void BbuttonClick();
   void About1Click();
   void HelpClick();
+  // The outputs that need no key (open_map_entries.cc).
+  void OpenMapClick();
+  void KmlClick();
+  void GeoJsonClick();
 
   // Plain methods.
   void MkrCheck(int marker_type);
@@ -92,6 +98,13 @@ class TMainForm : public QMainWindow {
   // runs.
   void Run(void (TMainForm::*handler)());
   void ConnectHandlers();
+  void AddOpenMapEntries();
+  // Writes a page of `kind` with the window's choices and shows the result.
+  void WritePage(const PageKind& kind, int style, const std::string& key);
+  // Runs a writer of the outputs that need no key and shows its message.
+  void WriteNoKeyFile(
+      const char* file_name,
+      const std::function<OutputResult(const SweepProgress&)>& write);
   void SetUpLook();
   void ShowListing(bool read_completed);
   // Runs `sweep` with a progress dialog that shows after the progress delay.

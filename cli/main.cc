@@ -5,6 +5,7 @@
 
 #include "cli/key_command.h"
 #include "cli/list_command.h"
+#include "cli/open_map_commands.h"
 #include "cli/output_commands.h"
 #include "cli/report.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   rideridu::cli::AddListCommand(app);
   rideridu::cli::AddOutputCommands(app);
+  rideridu::cli::AddOpenMapCommands(app);
   rideridu::cli::AddKeyCommand(app);
   int status = rideridu::cli::kExitDone;
   try {

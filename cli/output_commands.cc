@@ -10,23 +10,20 @@
 
 #include "cli/program_folder.h"
 #include "cli/report.h"
+#include "cli/run_writer.h"
 #include "cli/terminal_text.h"
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
-#include "output/bing_page.h"
-#include "output/google_page.h"
 #include "output/gpx_file.h"
 #include "output/map_keys.h"
 #include "output/marker_icons.h"
-#include "output/photo_files.h"
+#include "output/page_kind.h"
 
 namespace rideridu::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-enum class Provider { kGoogle, kBing };
 
 struct OutputOptions {
   std::string folder = ".";
@@ -36,43 +33,25 @@ struct OutputOptions {
   bool path = false;
 };
 
-// The folder's photographs in the window's order; kExitFailed with the error
-// reported when the folder cannot be listed.
-int ListPhotos(const fs::path& folder, std::vector<std::string>& files) {
-  try {
-    files = ListPhotoFiles(folder);
-  } catch (const FileError& e) {
-    return ReportError(e, folder);
-  }
-  return kExitDone;
-}
-
 int RunGpx(const OutputOptions& options) {
-  const fs::path folder = options.folder;
-  std::vector<std::string> files;
-  if (int status = ListPhotos(folder, files); status != kExitDone)
-    return status;
-  PhotoReader reader;
-  PhotoPosition position;
-  try {
-    const OutputResult result = WriteGpxFile(folder, files, reader, position);
-    return ReportOutput(
-        result, folder,
-        "Wrote " + result.path.string() + " with " +
-            std::to_string(result.marker_count) +
-            (result.marker_count == 1 ? " waypoint" : " waypoints"));
-  } catch (const std::runtime_error& e) {
-    return ReportWriteError(e, folder, folder / kGpxFileName);
-  }
+  return RunWriter(
+      options.folder, kGpxFileName,
+      [](const fs::path& folder, const std::vector<std::string>& files,
+         PhotoReader& reader, PhotoPosition& position) {
+        return WriteGpxFile(folder, files, reader, position);
+      },
+      [](const OutputResult& result) {
+        return "Wrote " + result.path.string() + " with " +
+               std::to_string(result.marker_count) +
+               (result.marker_count == 1 ? " waypoint" : " waypoints");
+      });
 }
 
-int RunMapPage(Provider provider, const OutputOptions& options) {
-  const bool google = provider == Provider::kGoogle;
+int RunMapPage(const PageKind& kind, const OutputOptions& options) {
   const fs::path program_folder = ProgramFolder(options.program_folder);
   const std::optional<fs::path> key_folder = KeyFolder(options.program_folder);
   if (!key_folder) return kExitFailed;
-  const fs::path key_file =
-      google ? GoogleKeyFile(*key_folder) : BingKeyFile(*key_folder);
+  const fs::path key_file = *key_folder / kind.key_file_name;
   std::optional<std::string> key;
   try {
     key = ReadKey(key_file);
@@ -80,42 +59,30 @@ int RunMapPage(Provider provider, const OutputOptions& options) {
     return ReportError(e, key_file);
   }
   if (!key) {
-    std::cerr << "No " << (google ? "Google" : "Bing")
-              << " Maps key is stored in "
+    std::cerr << "No " << kind.name << " Maps key is stored in "
               << TerminalText(ToUtf8(key_file.string()))
-              << ".\nStore one with: rideridu-cli key "
-              << (google ? "google" : "bing");
+              << ".\nStore one with: rideridu-cli key " << kind.command;
     if (!options.program_folder.empty()) {
       std::cerr << " --program-folder "
                 << TerminalText(ToUtf8(options.program_folder));
     }
     std::cerr << "\n(it asks for the key, which then stands neither in the "
-                 "shell history nor in the process list)\n";
+                 "shell history nor in the process list)\n"
+                 "The Open map needs no key: rideridu-cli openmap\n";
     return kExitNoKey;
   }
-  const fs::path folder = options.folder;
-  std::vector<std::string> files;
-  if (int status = ListPhotos(folder, files); status != kExitDone)
-    return status;
   MapPageOptions page;
   page.style = options.style;
   page.marker_type = options.marker;
   page.show_path = options.path;
   page.key = *key;
   page.pins_url_prefix = PinsUrlPrefix(program_folder.string());
-  PhotoReader reader;
-  PhotoPosition position;
-  const std::string file_name = google ? GoogleMapFileName(options.style)
-                                       : BingMapFileName(options.style);
-  try {
-    const OutputResult result =
-        google ? GoogleMapSelect(folder, files, page, reader, position)
-               : BingMapSelect(folder, files, page, reader, position);
-    return ReportOutput(result, folder,
-                        result.message.substr(0, result.message.find('\n')));
-  } catch (const std::runtime_error& e) {
-    return ReportWriteError(e, folder, folder / file_name);
-  }
+  return RunWriter(
+      options.folder, kind.file_name(options.style),
+      [&](const fs::path& folder, const std::vector<std::string>& files,
+          PhotoReader& reader, PhotoPosition& position) {
+        return kind.write(folder, files, page, reader, position, {});
+      });
 }
 
 void AddFolderOptions(CLI::App* command, OutputOptions& options) {
@@ -135,22 +102,20 @@ constexpr const char* kOutputFooter =
     "stderr.\nExit status: 0 written from every photograph, 1 an error, a "
     "photograph left out or nothing written, 2 no map key stored.";
 
-void AddMapCommand(CLI::App& app, Provider provider) {
-  const bool google = provider == Provider::kGoogle;
+void AddMapCommand(CLI::App& app, const PageKind& kind) {
   auto options = std::make_shared<OutputOptions>();
   CLI::App* command = app.add_subcommand(
-      google ? "google" : "bing",
-      google ? "Write the Google map page of a folder's photographs"
-             : "Write the Bing map page of a folder's photographs");
+      std::string(kind.command), "Write the " + std::string(kind.name) +
+                                     " map page of a folder's photographs");
   AddFolderOptions(command, *options);
-  command
-      ->add_option("--style", options->style,
-                   google
-                       ? "0 Satellite, 1 High Contrast, 2 Retro Style, 3 Road "
-                         "Map (labelled), 4 Road Map (no labels)"
-                       : "0 Satellite, 1 Default Road Map, 2 Custom Road Map, "
-                         "3 Ordnance Survey")
-      ->check(CLI::Range(0, google ? 4 : 3));
+  std::string styles;
+  for (int style = 0; style < kind.style_count(); ++style) {
+    if (style > 0) styles += ", ";
+    styles += std::to_string(style) + " " +
+              std::string(kind.style_names[static_cast<size_t>(style)]);
+  }
+  command->add_option("--style", options->style, styles)
+      ->check(CLI::Range(0, kind.style_count() - 1));
   command
       ->add_option(
           "--marker", options->marker,
@@ -161,8 +126,8 @@ void AddMapCommand(CLI::App& app, Provider provider) {
   command->add_flag("--path", options->path,
                     "Join the photographs with a path in list order");
   command->footer(kOutputFooter);
-  command->callback([provider, options] {
-    throw CLI::RuntimeError(RunMapPage(provider, *options));
+  command->callback([&kind, options] {
+    throw CLI::RuntimeError(RunMapPage(kind, *options));
   });
 }
 
@@ -177,8 +142,10 @@ void AddOutputCommands(CLI::App& app) {
   gpx->callback(
       [gpx_options] { throw CLI::RuntimeError(RunGpx(*gpx_options)); });
 
-  AddMapCommand(app, Provider::kGoogle);
-  AddMapCommand(app, Provider::kBing);
+  // The Open map has commands of its own (open_map_commands.cc).
+  for (const PageKind* kind : PageKinds()) {
+    if (kind->needs_key()) AddMapCommand(app, *kind);
+  }
 }
 
 }  // namespace rideridu::cli

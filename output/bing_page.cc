@@ -5,8 +5,8 @@
 #include <array>
 
 #include "exif/number_format.h"
+#include "keyed_page.h"
 #include "map_page_writer.h"
-#include "marker_icons.h"
 #include "position_text.h"
 #include "script_text.h"
 
@@ -34,9 +34,7 @@ std::string MapTypesLine(std::string_view first_type) {
          std::string(first_type) + "});";
 }
 
-int ValidStyle(int style) {
-  return style >= 0 && style < kBingStyleCount ? style : 0;
-}
+int ValidStyle(int style) { return StyleInRange(style, kBingStyleCount); }
 
 void AddMapLines(std::string& out, int style) {
   switch (style) {
@@ -80,29 +78,15 @@ std::string BingCoordinate(const std::string& text) {
 }
 
 std::string BingPageHead(const MapPageOptions& options) {
-  std::string out;
-  AddLine(out, "<!DOCTYPE html>");
-  AddLine(out, "<html>");
-  AddLine(out, "<head>");
   // The map element is "MapDiv"; ids are case-sensitive, so the style names it
   // so, or the map stays 0 pixels high.
-  AddLine(out,
-          "<style>#MapDiv{height:100%;}html,body{height:100%;margin:0;padding:"
-          "0;}</style>");
-  AddLine(out,
-          std::string("<script type=\"text/javascript\" src=\"") + kControl +
-              "?callback=GetMap&key=" + PercentEncodeQueryValue(options.key) +
-              "\" async defer></script>");
-  AddLine(out, "<script>");
-  AddLine(out, "");
-  AddLine(out, "var iStyle='" +
-                   EscapeScriptText(
-                       options.pins_url_prefix +
-                       std::string(MarkerIconFile(options.marker_type))) +
-                   "'");
-  AddLine(out, "");
-  AddLine(out, "mkr=[];");
-  return out;
+  return KeyedPageHead(
+      "<style>#MapDiv{height:100%;}html,body{height:100%;margin:0;padding:0;}"
+      "</style>",
+      std::string("<script type=\"text/javascript\" src=\"") + kControl +
+          "?callback=GetMap&key=" + PercentEncodeQueryValue(options.key) +
+          "\" async defer></script>",
+      options);
 }
 
 std::string BingMarkerLine(int index, const std::string& name,
@@ -110,15 +94,10 @@ std::string BingMarkerLine(int index, const std::string& name,
   // Everything that can fail is worked out before the line is returned.
   const std::string latitude = BingCoordinate(LatitudeText(position));
   const std::string longitude = BingCoordinate(LongitudeText(position));
-  std::string out = "var t=new Object();t.tim=\"" +
-                    EscapeScriptText(position.time) + "\";t.cam=\"" +
-                    EscapeScriptText(position.camera) + "\";t.msg=\"" +
-                    EscapeScriptText(name) + "\";t.lat=" + latitude +
-                    ";t.lng=" + longitude + ";t.dis=0;t.icon=iStyle;t.alt=" +
-                    AltitudeText(position).value_or(kNoAltitude) + ";mkr[" +
-                    std::to_string(index) + "]=t;";
-  out += "\r\n";
-  return out;
+  return MarkerLineTexts(name, position) + latitude + ";t.lng=" + longitude +
+         ";t.dis=0;t.icon=iStyle;t.alt=" +
+         AltitudeText(position).value_or(kNoAltitude) + ";mkr[" +
+         std::to_string(index) + "]=t;\r\n";
 }
 
 std::string BingPageTail(const MapPageOptions& options) {

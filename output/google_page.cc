@@ -5,8 +5,8 @@
 #include <array>
 
 #include "google_styles.h"
+#include "keyed_page.h"
 #include "map_page_writer.h"
-#include "marker_icons.h"
 #include "position_text.h"
 #include "script_text.h"
 
@@ -20,9 +20,7 @@ constexpr std::array<const char*, kGoogleStyleCount> kFileNames = {
 
 constexpr const char* kLoader = "https://maps.googleapis.com/maps/api/js";
 
-int ValidStyle(int style) {
-  return style >= 0 && style < kGoogleStyleCount ? style : 0;
-}
+int ValidStyle(int style) { return StyleInRange(style, kGoogleStyleCount); }
 
 }  // namespace
 
@@ -31,39 +29,21 @@ std::string GoogleMapFileName(int style) {
 }
 
 std::string GooglePageHead(const MapPageOptions& options) {
-  std::string out;
-  AddLine(out, "<!DOCTYPE html>");
-  AddLine(out, "<html>");
-  AddLine(out, "<head>");
-  AddLine(out,
-          "<style>#mapDiv{height:100%;}html,body{height:100%;margin:0;padding:"
-          "0;}</style>");
-  AddLine(out, std::string("<script async defer src=\"") + kLoader +
-                   "?key=" + PercentEncodeQueryValue(options.key) +
-                   "&callback=DrawMap\"></script>");
-  AddLine(out, "<script>");
-  AddLine(out, "");
-  AddLine(out, "var iStyle='" +
-                   EscapeScriptText(
-                       options.pins_url_prefix +
-                       std::string(MarkerIconFile(options.marker_type))) +
-                   "'");
-  AddLine(out, "");
-  AddLine(out, "mkr=[];");
-  return out;
+  return KeyedPageHead(
+      "<style>#mapDiv{height:100%;}html,body{height:100%;margin:0;padding:0;}"
+      "</style>",
+      std::string("<script async defer src=\"") + kLoader +
+          "?key=" + PercentEncodeQueryValue(options.key) +
+          "&callback=DrawMap\"></script>",
+      options);
 }
 
 std::string GoogleMarkerLine(int index, const std::string& name,
                              const PhotoPosition& position) {
-  std::string out =
-      "var t=new Object();t.tim=\"" + EscapeScriptText(position.time) +
-      "\";t.cam=\"" + EscapeScriptText(position.camera) + "\";t.msg=\"" +
-      EscapeScriptText(name) + "\";t.lat=" + LatitudeText(position) +
-      ";t.lng=" + LongitudeText(position) +
-      ";t.alt=" + AltitudeText(position).value_or(kNoAltitude) +
-      ";t.dis=0;t.icon=iStyle;mkr[" + std::to_string(index) + "]=t;";
-  out += "\r\n";
-  return out;
+  return MarkerLineTexts(name, position) + LatitudeText(position) +
+         ";t.lng=" + LongitudeText(position) +
+         ";t.alt=" + AltitudeText(position).value_or(kNoAltitude) +
+         ";t.dis=0;t.icon=iStyle;mkr[" + std::to_string(index) + "]=t;\r\n";
 }
 
 std::string GooglePageTail(const MapPageOptions& options) {

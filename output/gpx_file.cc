@@ -2,56 +2,12 @@
 #include "gpx_file.h"
 
 #include "atomic_file.h"
-#include "exif/text_encoding.h"
 #include "map_page_writer.h"
 #include "position_text.h"
+#include "xml_text.h"
 
 namespace rideridu {
 namespace {
-
-// The text as UTF-8 character data: markup characters and line ends as
-// references, and the characters XML 1.0 cannot hold at all as U+FFFD.
-std::string XmlText(std::string_view bytes) {
-  std::u32string out;
-  out.reserve(bytes.size());
-  std::string result;
-  for (char32_t c : DecodeText(bytes)) {
-    switch (c) {
-      case '&':
-        out += U"&amp;";
-        break;
-      case '<':
-        out += U"&lt;";
-        break;
-      case '>':
-        out += U"&gt;";
-        break;
-      case '"':
-        out += U"&quot;";
-        break;
-      case '\'':
-        out += U"&apos;";
-        break;
-      case '\t':
-        out += U"&#x9;";
-        break;
-      case '\n':
-        out += U"&#xA;";
-        break;
-      case '\r':
-        out += U"&#xD;";
-        break;
-      default:
-        if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
-            c == 0xFFFF || c > 0x10FFFF) {
-          out += U'\uFFFD';
-        } else {
-          out += c;
-        }
-    }
-  }
-  return EncodeUtf8(out);
-}
 
 bool Digits(std::string_view text, size_t at, size_t n, int& value) {
   value = 0;

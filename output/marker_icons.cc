@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "leaflet_assets.h"
 #include "script_text.h"
 
 namespace rideridu {
@@ -20,11 +21,26 @@ bool IsDrivePath(std::string_view path) {
          std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
+int ValidMarkerType(int marker_type) {
+  return marker_type >= 0 && marker_type < kMarkerTypeCount ? marker_type : 0;
+}
+
 }  // namespace
 
 std::string_view MarkerIconFile(int marker_type) {
-  if (marker_type < 0 || marker_type >= kMarkerTypeCount) marker_type = 0;
-  return kIcons[static_cast<size_t>(marker_type)];
+  return kIcons[static_cast<size_t>(ValidMarkerType(marker_type))];
+}
+
+std::string_view MarkerIconPng(int marker_type) {
+  using namespace embedded;
+  static const std::array<std::string_view, kMarkerTypeCount> kPngs = {
+      kPin0, kPin1, kPin2, kPin3, kPin4,  kPin5,
+      kPin6, kPin7, kPin8, kPin9, kPin10, kPin11};
+  return kPngs[static_cast<size_t>(ValidMarkerType(marker_type))];
+}
+
+bool MarkerIconIsPin(int marker_type) {
+  return MarkerIconFile(marker_type).ends_with("-pin.png");
 }
 
 std::string PinsUrlPrefix(std::string_view program_folder) {

@@ -13,6 +13,12 @@ inline constexpr int kMarkerTypeCount = 12;
 // the icon of type 0.
 std::string_view MarkerIconFile(int marker_type);
 
+// The icon's PNG file as compiled into the program, for pages that carry their
+// icons inside themselves; and whether it is a pin, whose tip at the bottom
+// centre marks the place (a dot marks it with its centre).
+std::string_view MarkerIconPng(int marker_type);
+bool MarkerIconIsPin(int marker_type);
+
 // The file:// URL of the folder "pins" inside `program_folder`, ending in "/",
 // percent-encoded: "/opt/rideridu" gives file:///opt/rideridu/pins/ and
 // "C:\Tools\Maps\" gives file:///C:/Tools/Maps/pins/ (backslashes are folder

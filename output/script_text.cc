@@ -39,28 +39,36 @@ void AppendPercent(std::string& out, unsigned char c) {
 
 }  // namespace
 
+bool AppendMarkupReference(std::string& out, char32_t c) {
+  switch (c) {
+    case '&':
+      out += "&amp;";
+      return true;
+    case '<':
+      out += "&lt;";
+      return true;
+    case '>':
+      out += "&gt;";
+      return true;
+    case '"':
+      out += "&quot;";
+      return true;
+    case '\'':
+      out += "&#39;";
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string EscapeScriptText(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 8);
   // The character references come first and bring no backslash or control
   // character, so one pass over the code points gives the same text as two.
   for (char32_t c : DecodeText(text)) {
+    if (AppendMarkupReference(out, c)) continue;
     switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
       case '\\':
         out += "\\\\";
         break;

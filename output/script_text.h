@@ -16,6 +16,10 @@ namespace rideridu {
 // bytes are read as UTF-8 when they are valid UTF-8, as Windows-1252 otherwise.
 std::string EscapeScriptText(std::string_view text);
 
+// Appends the character reference of & < > " or ' (&amp; &lt; &gt; &quot;
+// &#39;) and returns true; returns false for any other character.
+bool AppendMarkupReference(std::string& out, char32_t c);
+
 // Keeps A-Z a-z 0-9 - . _ ~ and writes every other byte as %XX (upper case).
 std::string PercentEncodeQueryValue(std::string_view text);
 

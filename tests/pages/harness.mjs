@@ -37,6 +37,18 @@ export const kMapServices = [
 
 export const kChromiumPath = '/usr/bin/chromium';
 
+// Headless Chromium as every page test runs it. The machine has no internet:
+// nothing in the background may try it.
+export function LaunchChromium() {
+  return chromium.launch({
+    executablePath: kChromiumPath,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic',
+           '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+}
+
 // One headless Chromium with one page for a whole test file: each written
 // page is opened in it in turn, with the map services' scripts answered by
 // our stand-ins and every other outside request refused. (A fresh context per
@@ -46,14 +58,7 @@ export class PageBrowser {
     const self = new PageBrowser();
     self.errors = [];
     self.blocked = [];
-    // The machine has no internet: nothing in the background may try it.
-    self.browser = await chromium.launch({
-      executablePath: kChromiumPath,
-      headless: true,
-      args: ['--no-sandbox', '--disable-gpu', '--disable-quic',
-             '--no-first-run', '--disable-background-networking',
-             '--disable-component-update', '--disable-sync'],
-    });
+    self.browser = await LaunchChromium();
     self.context = await self.browser.newContext();
     await self.context.route((url) => url.protocol !== 'file:', (route) => {
       const url = new URL(route.request().url());
@@ -112,7 +117,7 @@ export class PageBrowser {
   }
 }
 
-function Run(command, args, input) {
+export function Run(command, args, input) {
   const result = spawnSync(command, args, { input, encoding: 'utf8' });
   if (result.error) throw result.error;
   if (result.status !== 0) {
@@ -147,10 +152,13 @@ export class Workspace {
   }
 
   // specs: [{file, lat, lon, alt, camera, datetime}] (see make_photos.cc).
-  // Returns the new folder.
-  Photos(specs) {
-    const folder = path.join(this.root, `photos-${++this.folders}`);
-    Run(RequiredEnv('RIDERIDU_PAGE_PHOTOS'), [folder], JSON.stringify(specs));
+  // Returns the new folder, named `name` when given. With `picture` every
+  // photo shows stand-ins/photo.jpg in a browser.
+  Photos(specs, { name, picture = false } = {}) {
+    const folder = path.join(this.root, name ?? `photos-${++this.folders}`);
+    const args = [folder];
+    if (picture) args.push(path.join(here, 'stand-ins', 'photo.jpg'));
+    Run(RequiredEnv('RIDERIDU_PAGE_PHOTOS'), args, JSON.stringify(specs));
     return folder;
   }
 

@@ -1,0 +1,139 @@
+// The Open map page, the KML file and the GeoJSON file from the command line:
+// list the folder's photographs as the window does, run the writer, report its
+// result (cli/report.h has the exit statuses).
+#include "cli/open_map_commands.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "cli/run_writer.h"
+#include "exif/photo_reader.h"
+#include "output/geojson_file.h"
+#include "output/kml_file.h"
+#include "output/open_map_page.h"
+#include "output/page_kind.h"
+
+namespace rideridu::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  std::string folder = ".";
+  int marker = 0;
+  bool path = false;
+  std::string order = "name";
+  std::string tiles;
+  std::string attribution;
+};
+
+constexpr const char* kFooter =
+    "A file is written only when it holds at least one photograph's position; "
+    "otherwise nothing is written and an earlier file of that name stays as "
+    "it was. Photographs that cannot be read are left out and named on "
+    "stderr.\nExit status: 0 written from every photograph, 1 an error, a "
+    "photograph left out or nothing written.";
+
+void AddFolder(CLI::App* command, Options& options) {
+  command->add_option("DIR", options.folder,
+                      "Folder of the photographs (*.jpg and *.jpeg, any case); "
+                      "default: the current folder");
+}
+
+void AddOpenMap(CLI::App& app) {
+  auto options = std::make_shared<Options>();
+  CLI::App* command = app.add_subcommand(
+      std::string(kOpenPage.command),
+      "Write OpenMap.htm, a map page that needs no key, with each photo in "
+      "its marker's popup");
+  AddFolder(command, *options);
+  command->footer(kFooter);
+  command
+      ->add_option(
+          "--marker", options->marker,
+          "Marker icon: 0 red dot, 1 blue dot, 2 green dot, 3 yellow "
+          "dot, 4-7 pins in the same colours, 8 white dot, 9 black dot, "
+          "10 white pin, 11 black pin")
+      ->check(CLI::Range(0, 11));
+  command->add_flag("--path", options->path,
+                    "Join the photographs with a path in marker order");
+  command
+      ->add_option("--order", options->order,
+                   "Marker order: name (file name, as the other pages) or "
+                   "time (date-time taken; photographs without one come last "
+                   "in file-name order)")
+      ->check(CLI::IsMember({"name", "time"}));
+  auto* tiles =
+      command
+          ->add_option("--tiles", options->tiles,
+                       "Your own background map instead of the built-in "
+                       "list: a tile address with {z}, {x} and {y}, e.g. "
+                       "https://tiles.example.org/{z}/{x}/{y}.png")
+          ->check(
+              [](const std::string& url) { return TileTemplateProblem(url); });
+  command
+      ->add_option("--attribution", options->attribution,
+                   "The credit line your tile provider asks for (plain text)")
+      ->needs(tiles);
+  tiles->needs(command->get_option("--attribution"));
+  command->callback([options] {
+    MapPageOptions page;
+    page.marker_type = options->marker;
+    page.show_path = options->path;
+    page.order_by_time = options->order == "time";
+    page.tile_url = options->tiles;
+    page.tile_attribution = options->attribution;
+    throw CLI::RuntimeError(RunWriter(
+        options->folder, kOpenPage.file_name(0),
+        [&page](const fs::path& folder, const std::vector<std::string>& files,
+                PhotoReader& reader, PhotoPosition& position) {
+          return kOpenPage.write(folder, files, page, reader, position, {});
+        }));
+  });
+}
+
+void AddKml(CLI::App& app) {
+  auto options = std::make_shared<Options>();
+  CLI::App* command = app.add_subcommand(
+      "kml", "Write Photos.kml (for Google Earth) of a folder's photographs");
+  AddFolder(command, *options);
+  command->footer(kFooter);
+  command->add_flag("--path", options->path,
+                    "Join the photographs with a path in file-name order");
+  command->callback([options] {
+    throw CLI::RuntimeError(RunWriter(
+        options->folder, kKmlFileName,
+        [&options](const fs::path& folder,
+                   const std::vector<std::string>& files, PhotoReader& reader,
+                   PhotoPosition& position) {
+          return WriteKmlFile(folder, files, options->path, reader, position);
+        }));
+  });
+}
+
+void AddGeoJson(CLI::App& app) {
+  auto options = std::make_shared<Options>();
+  CLI::App* command = app.add_subcommand(
+      "geojson", "Write Photos.geojson (RFC 7946) of a folder's photographs");
+  AddFolder(command, *options);
+  command->footer(kFooter);
+  command->callback([options] {
+    throw CLI::RuntimeError(RunWriter(
+        options->folder, kGeoJsonFileName,
+        [](const fs::path& folder, const std::vector<std::string>& files,
+           PhotoReader& reader, PhotoPosition& position) {
+          return WriteGeoJsonFile(folder, files, reader, position);
+        }));
+  });
+}
+
+}  // namespace
+
+void AddOpenMapCommands(CLI::App& app) {
+  AddOpenMap(app);
+  AddKml(app);
+  AddGeoJson(app);
+}
+
+}  // namespace rideridu::cli

@@ -1,0 +1,33 @@
+// One writer over a folder's photographs, reported as every command does.
+#include "cli/run_writer.h"
+
+#include <stdexcept>
+
+#include "cli/report.h"
+#include "exif/errors.h"
+#include "output/photo_files.h"
+
+namespace rideridu::cli {
+
+int RunWriter(const std::filesystem::path& folder, const std::string& file_name,
+              const Writer& write, const WrittenLine& written_line) {
+  std::vector<std::string> files;
+  try {
+    files = ListPhotoFiles(folder);
+  } catch (const FileError& e) {
+    return ReportError(e, folder);
+  }
+  PhotoReader reader;
+  PhotoPosition position;
+  try {
+    const OutputResult result = write(folder, files, reader, position);
+    return ReportOutput(
+        result, folder,
+        written_line ? written_line(result)
+                     : result.message.substr(0, result.message.find('\n')));
+  } catch (const std::runtime_error& e) {
+    return ReportWriteError(e, folder, folder / file_name);
+  }
+}
+
+}  // namespace rideridu::cli

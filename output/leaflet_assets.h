@@ -1,0 +1,23 @@
+// The files the Open map page carries inside itself, compiled into the program
+// at build time: Leaflet and Leaflet.markercluster with their style sheets and
+// licences, the layer control's images, and the twelve marker icons.
+#pragma once
+
+#include <string_view>
+
+namespace rideridu::embedded {
+
+extern const std::string_view kLeafletScript;
+extern const std::string_view kLeafletStyle;
+extern const std::string_view kMarkerClusterScript;
+extern const std::string_view kMarkerClusterStyle;
+extern const std::string_view kMarkerClusterDefaultStyle;
+extern const std::string_view kLayersPng;
+extern const std::string_view kLayers2xPng;
+extern const std::string_view kLeafletLicences;
+
+// The PNG files of pins/, in marker type order (see MarkerIconFile).
+extern const std::string_view kPin0, kPin1, kPin2, kPin3, kPin4, kPin5, kPin6,
+    kPin7, kPin8, kPin9, kPin10, kPin11;
+
+}  // namespace rideridu::embedded

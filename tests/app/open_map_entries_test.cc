@@ -1,0 +1,114 @@
+// The File menu's entries for the outputs that need no key, offscreen: their
+// places, and what each writes with the window's marker and path choices.
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "app/folder_browser.h"
+#include "tests/app/window_fixture.h"
+
+using rideridu::testing::WindowFixture;
+
+namespace {
+
+std::string ReadFile(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+class OpenMapEntriesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void entriesFollowSaveGpxDataInTheFileMenu() {
+    WindowFixture fixture;
+    fixture.Open();
+    QStringList texts;
+    for (QAction* action : fixture.Find<QMenu>("File1")->actions()) {
+      texts << (action->isSeparator() ? "-" : action->text());
+    }
+    const int gpx =
+        texts.indexOf(fixture.Find<QAction>("SaveGPXData1")->text());
+    QVERIFY(gpx >= 0);
+    QCOMPARE(texts.mid(gpx + 1, 4),
+             QStringList({"Create Open Map (no key needed)", "Save a KML file",
+                          "Save a GeoJSON file", "-"}));
+  }
+
+  void eachEntryWritesItsFileWithTheWindowsChoices() {
+    WindowFixture fixture;
+    fixture.WritePhoto("a.jpg", rideridu::testing::GeotaggedJpeg(48.85, 2.35));
+    fixture.WritePhoto("b.jpg", rideridu::testing::NoGpsJpeg());
+    fixture.WritePhoto("c.jpg", rideridu::testing::GeotaggedJpeg(-33.9, 151.2));
+    rideridu::TMainForm& window = fixture.Open();
+    window.browser().OpenFolder(fixture.photo_folder());
+    fixture.Find<QRadioButton>("RB6")->setChecked(true);
+    fixture.Find<QRadioButton>("pon")->setChecked(true);
+
+    fixture.Find<QAction>("OpenMap1")->trigger();
+    QCOMPARE(fixture.boxes.shown.size(), size_t{1});
+    QCOMPARE(fixture.boxes.shown[0].text,
+             QString("A file \"OpenMap.htm\" has been created in the folder "
+                     "containing the photographs"));
+    const std::string page = ReadFile(fixture.photo_folder() + "/OpenMap.htm");
+    QVERIFY(page.find("var SHOW_PATH=true;") != std::string::npos);
+    QVERIFY(page.find("\"a.jpg\"]\r\n,[-33.900000,151.200000,") !=
+            std::string::npos);
+
+    fixture.Find<QAction>("SaveKML1")->trigger();
+    const std::string kml = ReadFile(fixture.photo_folder() + "/Photos.kml");
+    QCOMPARE(fixture.boxes.shown.size(), size_t{2});
+    QVERIFY(kml.find("<name>c</name>") != std::string::npos);
+    QVERIFY(kml.find("<LineString>") != std::string::npos);
+
+    fixture.Find<QAction>("SaveGeoJSON1")->trigger();
+    QCOMPARE(fixture.boxes.shown.size(), size_t{3});
+    QVERIFY(ReadFile(fixture.photo_folder() + "/Photos.geojson")
+                .find("\"coordinates\":[151.200000,-33.900000") !=
+            std::string::npos);
+  }
+
+  void aMissingKeysPanelSaysTheOpenMapNeedsNone() {
+    WindowFixture fixture;
+    rideridu::TMainForm& window = fixture.Open();
+    window.GcreateClick();
+    QVERIFY(fixture.Find<QWidget>("GooglePanel")->isVisible());
+    auto* line = fixture.Find<QLabel>("GoogleNoKeyLine");
+    QVERIFY(line->isVisible());
+    QVERIFY(line->text().contains("File > Create Open Map"));
+    // Inside its panel, below the Save button.
+    QVERIFY(fixture.Find<QWidget>("GooglePanel")
+                ->rect()
+                .contains(line->geometry()));
+    QVERIFY(line->geometry().top() >=
+            fixture.Find<QWidget>("GButton")->geometry().bottom());
+    window.BcreateClick();
+    QVERIFY(fixture.Find<QLabel>("BingNoKeyLine")->isVisible());
+  }
+
+  void aFolderWithoutPositionsWritesNothing() {
+    WindowFixture fixture;
+    fixture.WritePhoto("b.jpg", rideridu::testing::NoGpsJpeg());
+    rideridu::TMainForm& window = fixture.Open();
+    window.browser().OpenFolder(fixture.photo_folder());
+    window.OpenMapClick();
+    window.KmlClick();
+    QCOMPARE(fixture.boxes.shown.size(), size_t{2});
+    QVERIFY(fixture.boxes.shown[0].text.startsWith(
+        "  No GPS data present\nCannot create Open Map"));
+    QVERIFY(!QFileInfo::exists(fixture.photo_folder() + "/OpenMap.htm"));
+    QVERIFY(!QFileInfo::exists(fixture.photo_folder() + "/Photos.kml"));
+  }
+};
+
+QTEST_MAIN(OpenMapEntriesTest)
+#include "open_map_entries_test.moc"

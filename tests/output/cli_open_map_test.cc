@@ -1,0 +1,108 @@
+// rideridu-cli openmap, kml and geojson over the real camera photographs, and
+// the tile address check of openmap.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/exif_builder.h"
+#include "tests/support/expected_photos.h"
+
+namespace rideridu {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing::ReadFile;
+using testing::TempFolder;
+
+struct CliRun {
+  int exit_code;
+  std::string output;  // stdout and stderr
+};
+
+CliRun RunCli(const std::string& arguments) {
+  const std::string command =
+      std::string(RIDERIDU_CLI) + " " + arguments + " 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(CliOpenMapTest, WritesEachFileWithEveryPhotographThatHasAPosition) {
+  const fs::path shared = RIDERIDU_SHARED_PHOTOS;
+  if (!fs::exists(shared / "expected.tsv")) GTEST_SKIP() << "no shared photos";
+  TempFolder folder;
+  for (const auto& entry : fs::directory_iterator(shared)) {
+    fs::copy_file(entry.path(), folder.path() / entry.path().filename());
+  }
+  int expected = 0;
+  for (const auto& photo : testing::LoadExpectedPhotos(shared)) {
+    expected += photo.has_position;
+  }
+  ASSERT_GT(expected, 0);
+  const std::string dir = " '" + folder.path().string() + "'";
+
+  const CliRun page = RunCli("openmap" + dir + " --order time --path");
+  EXPECT_EQ(page.exit_code, 0) << page.output;
+  EXPECT_EQ(page.output,
+            "A file \"OpenMap.htm\" has been created in the folder containing "
+            "the photographs\n");
+  const std::string html = ReadFile(folder.path() / "OpenMap.htm");
+  const size_t rows = html.find("id=\"rows\">");
+  ASSERT_NE(rows, std::string::npos);
+  const auto data = nlohmann::json::parse(
+      html.substr(rows + 10, html.find("</script>", rows) - rows - 10));
+  EXPECT_EQ(data.size(), static_cast<size_t>(expected));
+  EXPECT_THAT(html, HasSubstr("var SHOW_PATH=true;var ORDER_BY_TIME=true;"));
+
+  EXPECT_EQ(RunCli("kml" + dir + " --path").exit_code, 0);
+  const std::string kml = ReadFile(folder.path() / "Photos.kml");
+  size_t placemarks = 0;
+  for (size_t at = kml.find("<Point>"); at != std::string::npos;
+       at = kml.find("<Point>", at + 1)) {
+    ++placemarks;
+  }
+  EXPECT_EQ(placemarks, static_cast<size_t>(expected));
+
+  EXPECT_EQ(RunCli("geojson" + dir).exit_code, 0);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(folder.path() / "Photos.geojson"))
+                .at("features")
+                .size(),
+            static_cast<size_t>(expected));
+}
+
+TEST(CliOpenMapTest, RefusesWhatItCannotUseAndNamesTheFolder) {
+  TempFolder folder;
+  const std::string dir = " '" + folder.path().string() + "'";
+  struct Case {
+    std::string arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"openmap" + dir + " --tiles 'https://t.example.org/{z}/{x}.png'" +
+           " --attribution A",
+       "{y} is missing"},
+      {"openmap" + dir + " --tiles 'https://t.example.org/{z}/{x}/{y}.png'",
+       "--attribution"},
+      {"openmap" + dir + " --order size", "--order"},
+      {"kml '" + (folder.path() / "none").string() + "'",
+       "Folder not found: " + (folder.path() / "none").string()},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = RunCli(c.arguments);
+    EXPECT_NE(run.exit_code, 0) << c.arguments;
+    EXPECT_THAT(run.output, HasSubstr(c.says)) << c.arguments;
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "OpenMap.htm"));
+}
+
+}  // namespace
+}  // namespace rideridu

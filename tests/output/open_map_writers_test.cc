@@ -1,0 +1,339 @@
+// The writers that need no key: the Open map page, the KML file (read back by
+// gpsbabel) and the GeoJSON file (checked against RFC 7946's shape), and the
+// page kinds that the command line and the window choose from.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "output/geojson_file.h"
+#include "output/kml_file.h"
+#include "output/leaflet_assets.h"
+#include "output/open_map_page.h"
+#include "output/page_kind.h"
+#include "output/photo_files.h"
+#include "tests/support/exif_builder.h"
+
+namespace rideridu {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BuildJpeg;
+using testing::GeotaggedPhoto;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+struct TestPhoto {
+  std::string file;
+  double lat, lon;
+  std::optional<double> alt;
+  std::string camera = "Camera A";
+  std::string datetime = "2024:05:06 07:08:09";
+};
+
+// Writes the photographs into `folder`; a NaN latitude gives one without GPS.
+std::vector<std::string> WritePhotos(const fs::path& folder,
+                                     const std::vector<TestPhoto>& photos) {
+  for (const TestPhoto& p : photos) {
+    testing::Photo photo = GeotaggedPhoto(std::isnan(p.lat) ? 0 : p.lat, p.lon,
+                                          p.alt, p.camera, p.datetime);
+    if (std::isnan(p.lat)) photo.gps.clear();
+    if (p.datetime.empty()) photo.exif.clear();  // no creation date-time
+    WriteFile(folder / p.file, BuildJpeg(photo));
+  }
+  return ListPhotoFiles(folder);
+}
+
+const std::vector<TestPhoto> kWalk = {
+    {"b & <2>.jpg", 51.50733, -0.12767, std::nullopt, "Cam \"B\"",
+     "2024:05:06 08:15:00"},
+    {"a 1.JPG", 51.50101, -0.14192, 21.5},
+    {"c no gps.jpg", NAN, 0, std::nullopt},
+    {"d 3.jpeg", -33.5, 151.25, -3.25, "Cam D", ""},
+};
+
+std::string RunCommand(const std::string& command) {
+  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    out.append(buffer, n);
+  EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << out;
+  return out;
+}
+
+TEST(OpenMapPageTest, IsOneFileWithItsLibrariesLicencesTitleAndIcon) {
+  TempFolder root;
+  const fs::path folder = root.path() / "Caf\xc3\xa9 <trip> & co";
+  fs::create_directory(folder);
+  const auto files = WritePhotos(folder, kWalk);
+  PhotoReader reader('.');
+  PhotoPosition position;
+  MapPageOptions options;
+  options.marker_type = 5;
+  const OutputResult result =
+      OpenMapSelect(folder, files, options, reader, position);
+  ASSERT_TRUE(result.written);
+  EXPECT_EQ(result.marker_count, 3);
+  EXPECT_EQ(result.message,
+            "A file \"OpenMap.htm\" has been created in the folder containing "
+            "the photographs");
+  const std::string page = ReadFile(folder / kOpenMapFileName);
+  EXPECT_THAT(page, HasSubstr("<meta charset=\"utf-8\">\r\n"));
+  EXPECT_THAT(page, HasSubstr("<meta name=\"viewport\""));
+  EXPECT_THAT(page,
+              HasSubstr("<title>Caf&#233; &lt;trip&gt; &amp; co</title>"));
+  EXPECT_THAT(page, HasSubstr("Copyright (c) 2010-2019, Vladimir Agafonkin"));
+  EXPECT_THAT(page, HasSubstr("Copyright (c) 2012-2017, David Leaver"));
+  EXPECT_THAT(page, HasSubstr(std::string(embedded::kLeafletScript)));
+  EXPECT_THAT(page, HasSubstr(std::string(embedded::kMarkerClusterScript)));
+  // Nothing is loaded from beside the program or the page but the photos.
+  EXPECT_THAT(page, Not(HasSubstr("pins/")));
+  EXPECT_THAT(page, Not(HasSubstr("url(images/")));
+  EXPECT_THAT(page, HasSubstr("iconUrl:'data:image/png;base64,"));
+  // Every script element ends where the page ends it.
+  const std::regex open_tag("<script[ >]"), close_tag("</script>");
+  EXPECT_EQ(std::distance(
+                std::sregex_iterator(page.begin(), page.end(), open_tag), {}),
+            std::distance(
+                std::sregex_iterator(page.begin(), page.end(), close_tag), {}));
+  // The rows in file-name order as JSON, with the photo's address encoded.
+  EXPECT_THAT(page,
+              HasSubstr("<script type=\"application/json\" id=\"rows\">[\r\n"
+                        "[51.501010,-0.141920,21.5,\"a 1\",\"Camera A\","
+                        "\"2024-05-06 07:08:09\",\"a%201.JPG\"]\r\n"
+                        ",[51.507330,-0.127670,null,"
+                        "\"b &amp; &lt;2&gt;\",\"Cam &quot;B&quot;\","
+                        "\"2024-05-06 08:15:00\",\"b%20%26%20%3C2%3E.jpg\""
+                        "]\r\n,[-33.500000,151.250000,-3.25,\"d 3\","
+                        "\"Cam D\",\"\",\"d%203.jpeg\"]\r\n]</script>"));
+}
+
+TEST(OpenMapPageTest, StaysUnder300BytesPerMarkerBeyondItsLibraries) {
+  TempFolder folder;
+  // Long but ordinary texts: a 20-character name, a camera model, a date.
+  const std::string photo =
+      BuildJpeg(GeotaggedPhoto(-33.856783, 151.215297, 1234.25,
+                               "Canon EOS 5D Mark IV", "2024:05:06 07:08:09"));
+  for (int i = 0; i < 200; ++i) {
+    WriteFile(folder.path() /
+                  ("IMG_20240506_07080" + std::to_string(1000 + i) + ".jpg"),
+              photo);
+  }
+  PhotoReader reader('.');
+  PhotoPosition position;
+  const auto files = ListPhotoFiles(folder.path());
+  OpenMapSelect(folder.path(), {files[0]}, {}, reader, position);
+  const auto one = fs::file_size(folder.path() / kOpenMapFileName);
+  OpenMapSelect(folder.path(), files, {}, reader, position);
+  const auto all = fs::file_size(folder.path() / kOpenMapFileName);
+  EXPECT_LE((all - one) / 199, 300u);
+}
+
+TEST(OpenMapPageTest, RefusesATileTemplateItCannotUseAndEscapesTheCredit) {
+  struct Case {
+    std::string url;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"https://tiles.example.org/{z}/{x}/{y}.png", true},
+      {"http://{s}.tiles.example.org/{z}/{x}/{y}{r}.png?key=a&b=c", true},
+      {"https://tiles.example.org/{z}/{y}/{x}", true},
+      {"ftp://tiles.example.org/{z}/{x}/{y}.png", false},
+      {"javascript:alert(1)//{z}/{x}/{y}", false},
+      {"https:///{z}/{x}/{y}.png", false},
+      {"https://tiles.example.org/{z}/{x}.png", false},
+      {"https://tiles.example.org/{z}/{x}/{y}.png?k={key}", false},
+      {"https://tiles.example.org/{z}/{x}/{y}.png'+alert(1)+'", false},
+      {"https://tiles.example.org/{z}/{x}/{y}</script>", false},
+      {"https://tiles.example.org/{z}/{x}/{y} .png", false},
+      {"https://tiles.example.org/\\{z}/{x}/{y}", false},
+      {"https://tiles.example.org/{z/{x}/{y}}", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TileTemplateProblem(c.url).empty(), c.usable) << c.url;
+  }
+  MapPageOptions options;
+  options.tile_url = "https://tiles.example.org/{z}/{x}/{y}.png";
+  options.tile_attribution = "</script><b>'Mine'</b> \\ \xc2\xa9";
+  const std::string head = OpenPageHead(options, "t");
+  EXPECT_THAT(head,
+              HasSubstr("var TILES=[['Map','https://tiles.example.org/{z}/{x}/"
+                        "{y}.png',{maxZoom:19,attribution:'&lt;/script&gt;&lt;"
+                        "b&gt;&#39;Mine&#39;&lt;/b&gt; \\\\ \\u00A9'}]];"));
+  options.tile_url = "https://x.org/{z}/{x}/{y}'";
+  EXPECT_THROW(OpenPageHead(options, "t"), std::invalid_argument);
+}
+
+TEST(OpenMapPageTest, ShowsDateTimesAsDatesAndLeavesOthersAsTheyAre) {
+  EXPECT_EQ(OpenMapDateTime("2024:05:06 07:08:09"), "2024-05-06 07:08:09");
+  EXPECT_EQ(OpenMapDateTime("0000:00:00 00:00:00"), "0000:00:00 00:00:00");
+  EXPECT_EQ(OpenMapDateTime(""), "");
+}
+
+TEST(OpenMapPageTest, WritesNoPageWithoutAMarkerAndNamesSkippedPhotos) {
+  TempFolder folder;
+  WritePhotos(folder.path(), {{"none.jpg", NAN, 0, std::nullopt}});
+  // Cut inside its Exif segment.
+  WriteFile(folder.path() / "broken.jpg",
+            BuildJpeg(GeotaggedPhoto(1, 2, 3)).substr(0, 60));
+  PhotoReader reader('.');
+  PhotoPosition position;
+  const OutputResult result = OpenMapSelect(
+      folder.path(), ListPhotoFiles(folder.path()), {}, reader, position);
+  EXPECT_FALSE(result.written);
+  EXPECT_FALSE(fs::exists(folder.path() / kOpenMapFileName));
+  EXPECT_THAT(result.message,
+              HasSubstr("No GPS data present\nCannot create Open Map"));
+  EXPECT_THAT(result.message, HasSubstr("broken.jpg"));
+}
+
+TEST(KmlFileTest, GpsbabelReadsBackTheSameWaypoints) {
+  if (std::string(RIDERIDU_GPSBABEL).empty())
+    GTEST_SKIP() << "gpsbabel is not installed";
+  TempFolder folder;
+  const auto files = WritePhotos(folder.path(), kWalk);
+  PhotoReader reader('.');
+  PhotoPosition position;
+  for (const bool path : {false, true}) {
+    const OutputResult result =
+        WriteKmlFile(folder.path(), files, path, reader, position);
+    ASSERT_TRUE(result.written);
+    const fs::path kml = folder.path() / kKmlFileName;
+    const std::string text = ReadFile(kml);
+    EXPECT_EQ(text.find("<LineString>") != std::string::npos, path);
+    EXPECT_THAT(text,
+                HasSubstr("&lt;img src=&quot;b%20%26%20%3C2%3E.jpg&quot;"));
+    EXPECT_THAT(text, HasSubstr("Cam &amp;quot;B&amp;quot;"));
+    EXPECT_THAT(text, HasSubstr("Distance: &lt;b&gt;0.000 km"));
+    EXPECT_THAT(text, HasSubstr("<TimeStamp><when>2024-05-06T08:15:00</when>"));
+    // Number, latitude, longitude, name and altitude of each waypoint.
+    const std::string read =
+        RunCommand(std::string(RIDERIDU_GPSBABEL) + " -i kml -f '" +
+                   kml.string() + "' -o unicsv -F -");
+    std::string waypoints;
+    const std::regex row("\\n(\\d+,[-0-9.]+,[-0-9.]+,\"[^\"]*\",[-0-9.]*),");
+    for (auto it = std::sregex_iterator(read.begin(), read.end(), row);
+         it != std::sregex_iterator(); ++it) {
+      waypoints += (*it)[1].str() + "\n";
+    }
+    EXPECT_EQ(waypoints,
+              "1,51.501010,-0.141920,\"a 1\",21.5\n"
+              "2,51.507330,-0.127670,\"b & <2>\",\n"
+              "3,-33.500000,151.250000,\"d 3\",-3.3\n")
+        << "path " << path;
+  }
+}
+
+TEST(GeoJsonFileTest, IsAnRfc7946FeatureCollectionOfPoints) {
+  TempFolder folder;
+  const auto files = WritePhotos(folder.path(), kWalk);
+  PhotoReader reader('.');
+  PhotoPosition position;
+  const OutputResult result =
+      WriteGeoJsonFile(folder.path(), files, reader, position);
+  ASSERT_TRUE(result.written);
+  const auto json =
+      nlohmann::json::parse(ReadFile(folder.path() / kGeoJsonFileName));
+  EXPECT_EQ(json.at("type"), "FeatureCollection");
+  // RFC 7946 drops "crs": the coordinates are always WGS 84.
+  EXPECT_EQ(std::set<std::string>({"type", "features"}), [&] {
+    std::set<std::string> keys;
+    for (const auto& [key, value] : json.items()) keys.insert(key);
+    return keys;
+  }());
+  const auto& features = json.at("features");
+  ASSERT_EQ(features.size(), 3u);
+  for (const auto& feature : features) {
+    EXPECT_EQ(feature.at("type"), "Feature");
+    EXPECT_EQ(feature.at("geometry").at("type"), "Point");
+    const auto& coordinates = feature.at("geometry").at("coordinates");
+    ASSERT_TRUE(coordinates.size() == 2 || coordinates.size() == 3);
+    for (const auto& number : coordinates) EXPECT_TRUE(number.is_number());
+    EXPECT_LE(std::abs(coordinates[0].get<double>()), 180);  // longitude
+    EXPECT_LE(std::abs(coordinates[1].get<double>()), 90);   // latitude
+    EXPECT_TRUE(feature.at("properties").is_object());
+  }
+  EXPECT_EQ(features[0]["geometry"]["coordinates"],
+            nlohmann::json::parse("[-0.14192,51.50101,21.5]"));
+  EXPECT_EQ(features[1]["geometry"]["coordinates"],
+            nlohmann::json::parse("[-0.12767,51.50733]"));
+  EXPECT_EQ(features[1]["properties"]["name"], "b & <2>");
+  EXPECT_EQ(features[1]["properties"]["camera"], "Cam \"B\"");
+  EXPECT_EQ(features[1]["properties"]["photo"], "b & <2>.jpg");
+  EXPECT_EQ(features[1]["properties"]["datetime"], "2024-05-06 08:15:00");
+  EXPECT_TRUE(features[1]["properties"]["altitude"].is_null());
+  EXPECT_EQ(features[0]["properties"]["distance_m"], 0);
+  EXPECT_GT(features[2]["properties"]["distance_m"].get<int>(), 10'000'000);
+}
+
+TEST(GeoJsonFileTest, WritesTextsAsValidUtf8WhateverTheirBytes) {
+  EXPECT_EQ(JsonString("Caf\xe9 \"q\" \\ \n\x01"),
+            "\"Caf\xc3\xa9 \\\"q\\\" \\\\ \\n\\u0001\"");
+  EXPECT_EQ(JsonString("\xe6\x9d\xb1"), "\"\xe6\x9d\xb1\"");
+}
+
+TEST(MarkerFileTest, NoMarkerWritesNothingAndKeepsTheEarlierFile) {
+  TempFolder folder;
+  WriteFile(folder.path() / kKmlFileName, "earlier");
+  WritePhotos(folder.path(), {{"none.jpg", NAN, 0, std::nullopt}});
+  PhotoReader reader('.');
+  PhotoPosition position;
+  const OutputResult result = WriteKmlFile(
+      folder.path(), ListPhotoFiles(folder.path()), true, reader, position);
+  EXPECT_FALSE(result.written);
+  EXPECT_EQ(result.message,
+            "  No GPS data present\nCannot create Photos.kml\n"
+            "The earlier file \"Photos.kml\" was kept.");
+  EXPECT_EQ(ReadFile(folder.path() / kKmlFileName), "earlier");
+  const OutputResult json = WriteGeoJsonFile(
+      folder.path(), ListPhotoFiles(folder.path()), reader, position);
+  EXPECT_FALSE(json.written);
+  EXPECT_FALSE(fs::exists(folder.path() / kGeoJsonFileName));
+}
+
+TEST(PageKindTest, EachKindNamesItsCommandFilesKeyAndWriter) {
+  EXPECT_EQ(PageKinds().size(), 3u);
+  for (const PageKind* kind : PageKinds()) {
+    EXPECT_EQ(FindPageKind(kind->command), kind);
+    EXPECT_EQ(kind->file_name(kind->style_count()), kind->file_name(0))
+        << kind->name;
+    std::set<std::string> names;
+    for (int style = 0; style < kind->style_count(); ++style) {
+      names.insert(kind->file_name(style));
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(kind->style_count()));
+  }
+  EXPECT_EQ(FindPageKind("nothing"), nullptr);
+  EXPECT_EQ(kGooglePage.style_count(), 5);
+  EXPECT_EQ(kBingPage.style_count(), 4);
+  EXPECT_EQ(kGooglePage.key_file_name, "googleKey.txt");
+  EXPECT_EQ(kBingPage.key_file_name, "bingKey.txt");
+  EXPECT_FALSE(kOpenPage.needs_key());
+  EXPECT_EQ(kBingPage.file_name(3), "OSMap.htm");
+
+  // Each writer writes the file its kind names.
+  TempFolder folder;
+  const auto files = WritePhotos(folder.path(), {kWalk[1]});
+  PhotoReader reader('.');
+  PhotoPosition position;
+  for (const PageKind* kind : PageKinds()) {
+    MapPageOptions options;
+    options.style = kind->style_count() - 1;
+    const OutputResult result =
+        kind->write(folder.path(), files, options, reader, position, {});
+    EXPECT_EQ(result.file_name, kind->file_name(options.style));
+    EXPECT_TRUE(fs::exists(folder.path() / result.file_name)) << kind->name;
+  }
+}
+
+}  // namespace
+}  // namespace rideridu
