@@ -54,11 +54,17 @@ QString FromPath(const std::filesystem::path& path) {
   return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
-// Reads a key; a failure names the key file.
-void ReadKeyInto(const std::filesystem::path& key_file, std::string& key) {
+// Reads a key; a failure names the key file. False when the file is missing
+// or holds no key (empty, or only white space), which leaves `key` as it was.
+bool ReadKeyInto(const std::filesystem::path& key_file, std::string& key) {
+  bool found = false;
   NameFileInErrors(FromPath(key_file), [&] {
-    if (auto stored = ReadKey(key_file)) key = *stored;
+    if (auto stored = ReadKey(key_file)) {
+      key = *stored;
+      found = true;
+    }
   });
+  return found;
 }
 
 void SetBackground(QWidget* widget, const QColor& colour) {
@@ -392,7 +398,8 @@ void TMainForm::ShowResult(const std::string& message) {
 }
 
 void TMainForm::GcreateClick() {
-  if (!std::filesystem::exists(google_key_file_)) {
+  // A blank key file is no key: the page would load the map without one.
+  if (!ReadKeyInto(google_key_file_, google_key_)) {
     LoadGoogleKey();
     return;
   }
@@ -401,7 +408,7 @@ void TMainForm::GcreateClick() {
 }
 
 void TMainForm::BcreateClick() {
-  if (!std::filesystem::exists(bing_key_file_)) {
+  if (!ReadKeyInto(bing_key_file_, bing_key_)) {
     LoadBingKey();
     return;
   }

@@ -232,9 +232,21 @@ class CommandsTest : public QObject {
     QVERIFY(fixture.boxes.shown[1].text.contains("broken.jpg"));
   }
 
+  void noKeyFileShowsThePanelAndWritesNothing_data() {
+    QTest::addColumn<QString>("key_file_text");
+    QTest::newRow("no key files") << QString();
+    QTest::newRow("blank key files") << QString(" \r\n");
+  }
+
+  // A key file holding only white space is no key either.
   void noKeyFileShowsThePanelAndWritesNothing() {
+    QFETCH(QString, key_file_text);
     WindowFixture fixture;
     WriteThreePhotos(fixture);
+    if (!key_file_text.isNull()) {
+      fixture.WriteUserFile("googleKey.txt", key_file_text.toStdString());
+      fixture.WriteUserFile("bingKey.txt", key_file_text.toStdString());
+    }
     rideridu::TMainForm& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     QTest::mouseClick(fixture.Find<QPushButton>("Gcreate"), Qt::LeftButton);

@@ -167,7 +167,9 @@ TEST(AtomicFileTest, AReplacedFileKeepsItsModeAndAReadOnlyOneIsRefused) {
   ::chmod(file.c_str(), 0640);
   // Replaced by root, another user's file stays theirs.
   const bool as_root = ::geteuid() == 0;
-  if (as_root) ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  if (as_root) {
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  }
   {
     AtomicFile replaced(file);
     replaced.Write("replaced");
@@ -177,7 +179,9 @@ TEST(AtomicFileTest, AReplacedFileKeepsItsModeAndAReadOnlyOneIsRefused) {
   EXPECT_EQ(ModeOf(file), 0640u);
   struct stat owner;
   ASSERT_EQ(::stat(file.c_str(), &owner), 0);
-  if (as_root) EXPECT_EQ(owner.st_uid, 65534u);
+  if (as_root) {
+    EXPECT_EQ(owner.st_uid, 65534u);
+  }
   {
     AtomicFile owner_only(file, FileMode::kOwnerOnly);
     owner_only.Write("key");
