@@ -42,17 +42,15 @@ std::string OpenErrorText(int error) {
 ByteSource ByteSource::OpenFile(const std::string& path) {
   if (path.empty()) throw FileError("File not found");
   ByteSource source;
-  // Without blocking, so a FIFO named like a photo cannot hang the open; the
-  // flag is cleared once the file is known to be a regular one.
+  // Without blocking, so a FIFO named like a photo cannot hang the open. The
+  // flag stays: it has no effect on a regular file's reads, and clearing it
+  // would cost two more system calls for every photograph of a sweep.
   source.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (source.fd_ < 0) throw FileError(OpenErrorText(errno));
   struct stat info;
   if (::fstat(source.fd_, &info) != 0) throw FileError(std::strerror(errno));
   if (S_ISDIR(info.st_mode)) throw FileError("Is a folder, not a file");
   if (!S_ISREG(info.st_mode)) throw FileError("Not a regular file");
-  const int flags = ::fcntl(source.fd_, F_GETFL);
-  if (flags < 0 || ::fcntl(source.fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
-    throw FileError(std::strerror(errno));
   source.size_ = info.st_size;
   source.LoadWindow(0, kFirstWindowBytes);
   return source;

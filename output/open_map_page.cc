@@ -336,7 +336,7 @@ std::string OpenPageTail(const MapPageOptions&) {
       "size\"><img src=\"'+m.file+'\" alt=\"'+m.msg+'\"></a><b>'+m.msg+"
       "'</b><br>Camera: '+m.cam+'<br>Date-time: '+m.tim+'<br>Latitude: "
       "<b>'+m.lat+'</b><br>Longitude: <b>'+m.lng+'</b><br>Altitude: "
-      "<b>'+(m.alt===null?'---':m.alt)+' m</b><br>Distance: "
+      "<b>'+(m.alt===null?'---':m.alt+' m')+'</b><br>Distance: "
       "<b>'+(Math.round(m.dis)/1000).toFixed(3)+' km</b></div>';}");
   AddLine(out,
           "var map=L.map('map');var layers={};var offline=document."

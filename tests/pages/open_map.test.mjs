@@ -99,14 +99,15 @@ describe('Open map page', () => {
     for (const i of [3, 0]) {
       const p = kTrip[i];
       const shown = await browser.OpenPopup(i);
-      const alt = p.alt == null ? '---' : String(p.alt);
+      // A photograph without an altitude shows the placeholder, not '--- m'.
+      const alt = p.alt == null ? '---' : `${p.alt} m`;
       assert.equal(shown.text,
                    `${p.file.replace('.jpg', '')}Camera: ${p.camera}` +
                    `Date-time: ${ShownDateTime(p.datetime)}` +
                    `Latitude: ${p.lat}Longitude: ${p.lon}` +
-                   `Altitude: ${alt} mDistance: ${km[i]} km`);
+                   `Altitude: ${alt}Distance: ${km[i]} km`);
       assert.deepEqual(shown.bold, [p.file.replace('.jpg', ''), String(p.lat),
-                                    String(p.lon), `${alt} m`, `${km[i]} km`]);
+                                    String(p.lon), alt, `${km[i]} km`]);
       assert.equal(shown.img.attribute, p.file);
       assert.equal(shown.img.src, pathToFileURL(path.join(folder, p.file)).href);
       assert.equal(shown.img.naturalWidth, 640, 'the browser shows the photo');
