@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/output_options.h"
 #include "cli/run_writer.h"
 #include "exif/photo_reader.h"
 #include "output/geojson_file.h"
@@ -28,34 +29,15 @@ struct Options {
   std::string attribution;
 };
 
-constexpr const char* kFooter =
-    "A file is written only when it holds at least one photograph's position; "
-    "otherwise nothing is written and an earlier file of that name stays as "
-    "it was. Photographs that cannot be read are left out and named on "
-    "stderr.\nExit status: 0 written from every photograph, 1 an error, a "
-    "photograph left out or nothing written.";
-
-void AddFolder(CLI::App* command, Options& options) {
-  command->add_option("DIR", options.folder,
-                      "Folder of the photographs (*.jpg and *.jpeg, any case); "
-                      "default: the current folder");
-}
-
 void AddOpenMap(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
       std::string(kOpenPage.command),
       "Write OpenMap.htm, a map page that needs no key, with each photo in "
       "its marker's popup");
-  AddFolder(command, *options);
-  command->footer(kFooter);
-  command
-      ->add_option(
-          "--marker", options->marker,
-          "Marker icon: 0 red dot, 1 blue dot, 2 green dot, 3 yellow "
-          "dot, 4-7 pins in the same colours, 8 white dot, 9 black dot, "
-          "10 white pin, 11 black pin")
-      ->check(CLI::Range(0, 11));
+  AddFolderOption(command, options->folder);
+  command->footer(OutputFooter());
+  AddMarkerOption(command, options->marker);
   command->add_flag("--path", options->path,
                     "Join the photographs with a path in marker order");
   command
@@ -97,8 +79,8 @@ void AddKml(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
       "kml", "Write Photos.kml (for Google Earth) of a folder's photographs");
-  AddFolder(command, *options);
-  command->footer(kFooter);
+  AddFolderOption(command, options->folder);
+  command->footer(OutputFooter());
   command->add_flag("--path", options->path,
                     "Join the photographs with a path in file-name order");
   command->callback([options] {
@@ -116,8 +98,8 @@ void AddGeoJson(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
       "geojson", "Write Photos.geojson (RFC 7946) of a folder's photographs");
-  AddFolder(command, *options);
-  command->footer(kFooter);
+  AddFolderOption(command, options->folder);
+  command->footer(OutputFooter());
   command->callback([options] {
     throw CLI::RuntimeError(RunWriter(
         options->folder, kGeoJsonFileName,

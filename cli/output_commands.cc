@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/output_options.h"
 #include "cli/program_folder.h"
 #include "cli/report.h"
 #include "cli/run_writer.h"
@@ -86,21 +87,12 @@ int RunMapPage(const PageKind& kind, const OutputOptions& options) {
 }
 
 void AddFolderOptions(CLI::App* command, OutputOptions& options) {
-  command->add_option("DIR", options.folder,
-                      "Folder of the photographs (*.jpg and *.jpeg, any case); "
-                      "default: the current folder");
+  AddFolderOption(command, options.folder);
   command->add_option("--program-folder", options.program_folder,
                       "Folder holding the key files and pins/; default: the "
                       "keys in ~/.config/rideridu ($XDG_CONFIG_HOME), pins/ "
                       "beside this program");
 }
-
-constexpr const char* kOutputFooter =
-    "A file is written only when it holds at least one photograph's position; "
-    "otherwise nothing is written and an earlier file of that name stays as "
-    "it was. Photographs that cannot be read are left out and named on "
-    "stderr.\nExit status: 0 written from every photograph, 1 an error, a "
-    "photograph left out or nothing written, 2 no map key stored.";
 
 void AddMapCommand(CLI::App& app, const PageKind& kind) {
   auto options = std::make_shared<OutputOptions>();
@@ -116,16 +108,10 @@ void AddMapCommand(CLI::App& app, const PageKind& kind) {
   }
   command->add_option("--style", options->style, styles)
       ->check(CLI::Range(0, kind.style_count() - 1));
-  command
-      ->add_option(
-          "--marker", options->marker,
-          "Marker icon: 0 red dot, 1 blue dot, 2 green dot, 3 yellow "
-          "dot, 4-7 pins in the same colours, 8 white dot, 9 black dot, "
-          "10 white pin, 11 black pin")
-      ->check(CLI::Range(0, 11));
+  AddMarkerOption(command, options->marker);
   command->add_flag("--path", options->path,
                     "Join the photographs with a path in list order");
-  command->footer(kOutputFooter);
+  command->footer(KeyedOutputFooter());
   command->callback([&kind, options] {
     throw CLI::RuntimeError(RunMapPage(kind, *options));
   });
@@ -138,7 +124,7 @@ void AddOutputCommands(CLI::App& app) {
   CLI::App* gpx = app.add_subcommand(
       "gpx", "Write the positions of a folder's photographs to Data.gpx there");
   AddFolderOptions(gpx, *gpx_options);
-  gpx->footer(kOutputFooter);
+  gpx->footer(OutputFooter());
   gpx->callback(
       [gpx_options] { throw CLI::RuntimeError(RunGpx(*gpx_options)); });
 

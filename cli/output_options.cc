@@ -1,0 +1,38 @@
+// The options and help texts that every output command shares.
+#include "cli/output_options.h"
+
+namespace rideridu::cli {
+namespace {
+
+constexpr const char* kFooterStart =
+    "A file is written only when it holds at least one photograph's position; "
+    "otherwise nothing is written and an earlier file of that name stays as "
+    "it was. Photographs that cannot be read are left out and named on "
+    "stderr.\nExit status: 0 written from every photograph, 1 an error, a "
+    "photograph left out or nothing written";
+
+}  // namespace
+
+std::string OutputFooter() { return std::string(kFooterStart) + "."; }
+
+std::string KeyedOutputFooter() {
+  return std::string(kFooterStart) + ", 2 no map key stored.";
+}
+
+void AddFolderOption(CLI::App* command, std::string& folder) {
+  command->add_option("DIR", folder,
+                      "Folder of the photographs (*.jpg and *.jpeg, any case); "
+                      "default: the current folder");
+}
+
+void AddMarkerOption(CLI::App* command, int& marker) {
+  command
+      ->add_option(
+          "--marker", marker,
+          "Marker icon: 0 red dot, 1 blue dot, 2 green dot, 3 yellow "
+          "dot, 4-7 pins in the same colours, 8 white dot, 9 black dot, "
+          "10 white pin, 11 black pin")
+      ->check(CLI::Range(0, 11));
+}
+
+}  // namespace rideridu::cli

@@ -1,0 +1,19 @@
+// The options and help texts that every output command shares: the photo
+// folder, the marker icon, and the footer on what is written and the exit
+// statuses.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+namespace rideridu::cli {
+
+// Footer for the commands that need no key.
+std::string OutputFooter();
+// The same for the commands that need a stored key (exit status 2).
+std::string KeyedOutputFooter();
+
+void AddFolderOption(CLI::App* command, std::string& folder);
+void AddMarkerOption(CLI::App* command, int& marker);
+
+}  // namespace rideridu::cli
