@@ -33,6 +33,10 @@ using testing::RunProcess;
 using testing::TempFolder;
 using testing::WriteFile;
 
+// LeakSanitizer cannot work under ptrace: a sanitized build of the program
+// checks for leaks only when it is not traced by strace.
+constexpr const char* kNoLeakCheckUnderTrace = "ASAN_OPTIONS=detect_leaks=0";
+
 std::string Photo(double latitude, std::string_view camera = "Cam") {
   return testing::BuildJpeg(testing::GeotaggedPhoto(latitude, 20, 5, camera));
 }
@@ -127,13 +131,9 @@ TEST_F(CliFailureTest, UnreadablePhotosNeverReplaceEarlierOutput) {
           ::chmod((dir / ("p" + std::to_string(i) + ".jpg")).c_str(), 0);
       } else {
         // Only the photographs' reads fail (-P), not the loader's.
-        std::vector<std::string> strace = {"strace",
-                                           "-f",
-                                           "-qq",
-                                           "-o",
-                                           "/dev/null",
-                                           "-e",
-                                           "inject=pread64:error=EIO"};
+        std::vector<std::string> strace = {
+            "strace", "-f",        "-E", kNoLeakCheckUnderTrace,    "-qq",
+            "-o",     "/dev/null", "-e", "inject=pread64:error=EIO"};
         for (int i = 0; i < 3; ++i) {
           strace.push_back("-P");
           strace.push_back((dir / ("p" + std::to_string(i) + ".jpg")).string());
@@ -199,8 +199,9 @@ TEST_F(CliFailureTest, AnInterruptedRunLeavesNoTemporaryFile) {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal_number));
     std::vector<std::string> args = Cli(Args("gpx"));
-    args.insert(args.begin(), {"strace", "-qq", "-o", "/dev/null", "-e",
-                               "inject=pread64:delay_enter=20000"});
+    args.insert(args.begin(),
+                {"strace", "-E", kNoLeakCheckUnderTrace, "-qq", "-o",
+                 "/dev/null", "-e", "inject=pread64:delay_enter=20000"});
     bool sent = false;
     ProcessOptions options;
     options.while_running = [&](pid_t strace_pid) {
@@ -365,6 +366,9 @@ TEST_F(CliFailureTest, TextsFromPhotosCannotDriveTheTerminal) {
 // Each photo's object is written as it is read: the peak memory of a listing of
 // 12,000 photographs is that of 1,000.
 TEST_F(CliFailureTest, ListJsonMemoryStaysFlat) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer holds freed memory in its quarantine";
+#endif
   testing::Photo big = testing::GeotaggedPhoto(1, 2, 3);
   for (int i = 0; i < 60; ++i) {
     big.ifd0.push_back(testing::Ascii(0x010E, std::string(60, 'a' + i % 26)));
