@@ -52,7 +52,7 @@ std::string ReadWholeFile(const fs::path& file) {
 
 fs::path UserConfigFolder() {
   const char* config_home = std::getenv("XDG_CONFIG_HOME");
-  // The base directory specification says to ignore a relative value.
+  // A relative XDG_CONFIG_HOME is not a folder anyone meant: it is ignored.
   if (config_home != nullptr && config_home[0] == '/') {
     return fs::path(config_home) / "rideridu";
   }

@@ -20,16 +20,10 @@
 #include "exif/photo_reader.h"
 #include "tests/app/window_fixture.h"
 
+using rideridu::testing::ReadFileAt;
 using rideridu::testing::WindowFixture;
 
 namespace {
-
-std::string ReadFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 int CheckedIndex(WindowFixture& fixture, const char* prefix, int count) {
   for (int i = 0; i < count; ++i) {
@@ -185,7 +179,7 @@ class CommandsTest : public QObject {
                      "folder containing the photographs"));
     QVERIFY(!fixture.boxes.shown[0].critical);
     const std::string page =
-        ReadFile(fixture.photo_folder() + "/GoogleSatelliteMap.htm");
+        ReadFileAt(fixture.photo_folder() + "/GoogleSatelliteMap.htm");
     QVERIFY(page.find("key=G-KEY") != std::string::npos);
     QVERIFY(page.find("mkr[1]=t;") != std::string::npos);
     QVERIFY(page.find("mkr[2]") == std::string::npos);
@@ -206,7 +200,7 @@ class CommandsTest : public QObject {
     // GPX: no message, a file with the two waypoints.
     QTest::mouseClick(fixture.Find<QPushButton>("GPX"), Qt::LeftButton);
     QCOMPARE(fixture.boxes.shown.size(), size_t{2});
-    const std::string gpx = ReadFile(fixture.photo_folder() + "/Data.gpx");
+    const std::string gpx = ReadFileAt(fixture.photo_folder() + "/Data.gpx");
     QVERIFY(gpx.find("<name>a</name>") != std::string::npos);
     QVERIFY(gpx.find("<name>c</name>") != std::string::npos);
   }
@@ -278,7 +272,7 @@ class CommandsTest : public QObject {
     edit->setText(" my key ");
     QVERIFY(!edit->displayText().contains("my key"));  // not shown in the clear
     QTest::mouseClick(fixture.Find<QPushButton>("GButton"), Qt::LeftButton);
-    QCOMPARE(ReadFile(key_file), std::string(" my key "));
+    QCOMPARE(ReadFileAt(key_file), std::string(" my key "));
     QCOMPARE(QFileInfo(key_file).permissions() &
                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
                   QFile::WriteOther),
@@ -305,7 +299,7 @@ class CommandsTest : public QObject {
     });
     window.GPXClick();
     QVERIFY(cancelled);
-    QCOMPARE(ReadFile(fixture.photo_folder() + "/Data.gpx"),
+    QCOMPARE(ReadFileAt(fixture.photo_folder() + "/Data.gpx"),
              std::string("earlier"));
     QVERIFY(fixture.boxes.shown.empty());
   }

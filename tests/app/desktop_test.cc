@@ -22,16 +22,10 @@
 #include "app/folder_browser.h"
 #include "tests/app/window_fixture.h"
 
+using rideridu::testing::ReadFileAt;
 using rideridu::testing::WindowFixture;
 
 namespace {
-
-std::string ReadFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 QString LastBoxText(const WindowFixture& fixture) {
   return fixture.boxes.shown.empty() ? QString()
@@ -154,7 +148,7 @@ class DesktopTest : public QObject {
     QTest::keyClicks(edit, "G-KEY");
     QTest::keyClick(edit, Qt::Key_Enter);
     QVERIFY(!panel->isVisible());
-    QCOMPARE(ReadFile(key_file), std::string("G-KEY"));
+    QCOMPARE(ReadFileAt(key_file), std::string("G-KEY"));
   }
 
   void savingTheKeyRunsTheMapCommandThatAskedForIt() {
@@ -169,7 +163,7 @@ class DesktopTest : public QObject {
     fixture.Find<QLineEdit>("EditB")->setText("B-KEY");
     QTest::mouseClick(fixture.Find<QPushButton>("Bbutton"), Qt::LeftButton);
     QVERIFY(!fixture.Find<QWidget>("BingPanel")->isVisible());
-    QVERIFY(ReadFile(fixture.photo_folder() + "/BingSatelliteMap.htm")
+    QVERIFY(ReadFileAt(fixture.photo_folder() + "/BingSatelliteMap.htm")
                 .find("B-KEY") != std::string::npos);
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});
     QVERIFY(fixture.boxes.shown[0].text.contains("BingSatelliteMap.htm"));

@@ -12,18 +12,10 @@
 #include "app/folder_browser.h"
 #include "tests/app/window_fixture.h"
 
+using rideridu::testing::ReadFileAt;
 using rideridu::testing::WindowFixture;
 
-namespace {
-
-std::string ReadFile(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class OpenMapEntriesTest : public QObject {
   Q_OBJECT
@@ -59,20 +51,21 @@ class OpenMapEntriesTest : public QObject {
     QCOMPARE(fixture.boxes.shown[0].text,
              QString("A file \"OpenMap.htm\" has been created in the folder "
                      "containing the photographs"));
-    const std::string page = ReadFile(fixture.photo_folder() + "/OpenMap.htm");
+    const std::string page =
+        ReadFileAt(fixture.photo_folder() + "/OpenMap.htm");
     QVERIFY(page.find("var SHOW_PATH=true;") != std::string::npos);
     QVERIFY(page.find("\"a.jpg\"]\r\n,[-33.900000,151.200000,") !=
             std::string::npos);
 
     fixture.Find<QAction>("SaveKML1")->trigger();
-    const std::string kml = ReadFile(fixture.photo_folder() + "/Photos.kml");
+    const std::string kml = ReadFileAt(fixture.photo_folder() + "/Photos.kml");
     QCOMPARE(fixture.boxes.shown.size(), size_t{2});
     QVERIFY(kml.find("<name>c</name>") != std::string::npos);
     QVERIFY(kml.find("<LineString>") != std::string::npos);
 
     fixture.Find<QAction>("SaveGeoJSON1")->trigger();
     QCOMPARE(fixture.boxes.shown.size(), size_t{3});
-    QVERIFY(ReadFile(fixture.photo_folder() + "/Photos.geojson")
+    QVERIFY(ReadFileAt(fixture.photo_folder() + "/Photos.geojson")
                 .find("\"coordinates\":[151.200000,-33.900000") !=
             std::string::npos);
   }

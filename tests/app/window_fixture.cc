@@ -53,8 +53,11 @@ void WindowFixture::WriteUserFile(const char* name, const std::string& bytes) {
 }
 
 std::string WindowFixture::ReadUserFile(const char* name) const {
-  std::ifstream in(std::filesystem::path(user_.path().toStdString()) / name,
-                   std::ios::binary);
+  return ReadFileAt(user_.path() + "/" + name);
+}
+
+std::string ReadFileAt(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

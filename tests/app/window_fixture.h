@@ -55,4 +55,7 @@ std::string NoGpsJpeg();
 std::string NoExifJpeg();
 std::string PanasonicJpeg();
 
+// The bytes of a file the window wrote; empty when there is none.
+std::string ReadFileAt(const QString& path);
+
 }  // namespace rideridu::testing

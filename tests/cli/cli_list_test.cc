@@ -7,25 +7,17 @@
 #include <string>
 
 #include "tests/support/exif_builder.h"
+#include "tests/support/shell_command.h"
 
 namespace rideridu {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-};
+using testing::CommandRun;
 
-CliRun RunCli(const std::string& arguments) {
-  std::string command =
-      std::string(RIDERIDU_CLI) + " " + arguments + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    out.append(buffer, n);
-  int status = ::pclose(pipe);
-  return {WEXITSTATUS(status), out};
+// The command's standard output alone, for the JSON to parse.
+CommandRun RunCliOutput(const std::string& arguments) {
+  return testing::RunShellCommand(std::string(RIDERIDU_CLI) + " " + arguments +
+                                  " 2>/dev/null");
 }
 
 TEST(CliListTest, JsonHasOneObjectPerPhotoAndFailuresDoNotStopTheOthers) {
@@ -35,10 +27,10 @@ TEST(CliListTest, JsonHasOneObjectPerPhotoAndFailuresDoNotStopTheOthers) {
                                                        58.5, "Cam\xE9ra")));
   testing::WriteFile(folder.path() / "b.jpg", "\xFF\xD8\xFF\xD9");
   std::string dir = folder.path().string();
-  CliRun run = RunCli("list --json " + dir + "/a.jpg " + dir + "/missing.jpg " +
-                      dir + "/b.jpg");
-  EXPECT_EQ(run.status, 1);
-  nlohmann::json photos = nlohmann::json::parse(run.out);
+  CommandRun run = RunCliOutput("list --json " + dir + "/a.jpg " + dir +
+                                "/missing.jpg " + dir + "/b.jpg");
+  EXPECT_EQ(run.exit_code, 1);
+  nlohmann::json photos = nlohmann::json::parse(run.output);
   ASSERT_EQ(photos.size(), 3u);
 
   const nlohmann::json& a = photos[0];
@@ -84,18 +76,16 @@ TEST(CliListTest, FilesThatAreNoJpegAreNamedAsSuch) {
   testing::WriteFile(folder.path() / "notes.jpg", "shopping list\n");
   for (const char* name : {"empty.jpg", "notes.jpg"}) {
     const std::string path = (folder.path() / name).string();
-    CliRun run = RunCli("list --json " + path);
-    EXPECT_EQ(run.status, 1) << name;
-    nlohmann::json photo = nlohmann::json::parse(run.out)[0];
+    CommandRun run = RunCliOutput("list --json " + path);
+    EXPECT_EQ(run.exit_code, 1) << name;
+    nlohmann::json photo = nlohmann::json::parse(run.output)[0];
     EXPECT_EQ(photo["error"], "Not a JPEG file") << name;
     EXPECT_EQ(photo["lines"][0]["text"], "This file is not a JPEG file");
 
-    const std::string command =
-        std::string(RIDERIDU_CLI) + " list " + path + " 2>&1 >/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[512] = {};
-    std::string err(buffer, std::fread(buffer, 1, sizeof buffer - 1, pipe));
-    ::pclose(pipe);
+    const std::string err =
+        testing::RunShellCommand(std::string(RIDERIDU_CLI) + " list " + path +
+                                 " 2>&1 >/dev/null")
+            .output;
     EXPECT_THAT(err, ::testing::HasSubstr("Not a JPEG file: " + path)) << name;
   }
 }
@@ -104,13 +94,13 @@ TEST(CliListTest, AllGoodPhotosExitZeroAndHelpNamesEveryCommand) {
   testing::TempFolder folder;
   testing::WriteFile(folder.path() / "a.jpg",
                      BuildJpeg(testing::GeotaggedPhoto(1, 2, {})));
-  CliRun run = RunCli("list " + (folder.path() / "a.jpg").string());
-  EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.out, ::testing::HasSubstr("position: 1.000000, 2.000000"));
-  CliRun help = RunCli("--help");
-  EXPECT_EQ(help.status, 0);
+  CommandRun run = RunCliOutput("list " + (folder.path() / "a.jpg").string());
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_THAT(run.output, ::testing::HasSubstr("position: 1.000000, 2.000000"));
+  CommandRun help = RunCliOutput("--help");
+  EXPECT_EQ(help.exit_code, 0);
   for (const char* command : {"list", "gpx", "google", "bing", "key"}) {
-    EXPECT_THAT(help.out, ::testing::HasSubstr(command));
+    EXPECT_THAT(help.output, ::testing::HasSubstr(command));
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "tests/support/exif_builder.h"
 #include "tests/support/expected_photos.h"
+#include "tests/support/shell_command.h"
 
 namespace rideridu {
 namespace {
@@ -18,23 +19,8 @@ using ::testing::HasSubstr;
 using testing::ReadFile;
 using testing::TempFolder;
 
-struct CliRun {
-  int exit_code;
-  std::string output;  // stdout and stderr
-};
-
-CliRun RunCli(const std::string& arguments) {
-  const std::string command =
-      std::string(RIDERIDU_CLI) + " " + arguments + " 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using CliRun = testing::CommandRun;
+using testing::RunCli;
 
 TEST(CliOpenMapTest, WritesEachFileWithEveryPhotographThatHasAPosition) {
   const fs::path shared = RIDERIDU_SHARED_PHOTOS;

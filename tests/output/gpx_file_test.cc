@@ -11,6 +11,7 @@
 
 #include "output/photo_files.h"
 #include "tests/support/exif_builder.h"
+#include "tests/support/shell_command.h"
 
 namespace rideridu {
 namespace {
@@ -27,20 +28,14 @@ using testing::WriteFile;
 // gpsbabel's reading of the file as "lat, lon, name" lines; nullopt when it
 // rejects the file.
 std::optional<std::string> ReadWithGpsbabel(const fs::path& gpx) {
-  const std::string command = std::string(RIDERIDU_GPSBABEL) + " -i gpx -f '" +
-                              gpx.string() + "' -o csv -F - 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return std::nullopt;
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  if (::pclose(pipe) != 0) {
-    ADD_FAILURE() << "gpsbabel rejected the file:\n" << out;
+  const testing::CommandRun run =
+      testing::RunShellCommand(std::string(RIDERIDU_GPSBABEL) + " -i gpx -f '" +
+                               gpx.string() + "' -o csv -F - 2>&1");
+  if (run.exit_code != 0) {
+    ADD_FAILURE() << "gpsbabel rejected the file:\n" << run.output;
     return std::nullopt;
   }
-  return out;
+  return run.output;
 }
 
 TEST(GpxTimeTest, BuildsAnIsoDateTimeFromTheCreationDateTimeAndOffset) {

@@ -17,6 +17,7 @@
 #include "output/page_kind.h"
 #include "output/photo_files.h"
 #include "tests/support/exif_builder.h"
+#include "tests/support/shell_command.h"
 
 namespace rideridu {
 namespace {
@@ -60,14 +61,9 @@ const std::vector<TestPhoto> kWalk = {
 };
 
 std::string RunCommand(const std::string& command) {
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << out;
-  return out;
+  const testing::CommandRun run = testing::RunShellCommand(command + " 2>&1");
+  EXPECT_EQ(run.exit_code, 0) << command << "\n" << run.output;
+  return run.output;
 }
 
 TEST(OpenMapPageTest, IsOneFileWithItsLibrariesLicencesTitleAndIcon) {
