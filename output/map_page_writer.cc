@@ -34,23 +34,6 @@ OutputResult WriteMapPage(const std::filesystem::path& folder,
   return result;
 }
 
-const std::string& BareNumber(const std::string& text) {
-  bool digit = false;
-  bool point = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else if (c != '-' || i != 0) {
-      ThrowNotFloat(text);
-    }
-  }
-  if (!digit) ThrowNotFloat(text);
-  return text;
-}
-
 void AddLine(std::string& out, std::string_view line) {
   out += line;
   out += "\r\n";

@@ -38,9 +38,4 @@ void AddLine(std::string& out, std::string_view line);
 void AddRunningDistanceLine(std::string& out);
 void AddHaversineFunction(std::string& out);
 
-// The text, which a page writes bare into its script, when it is a plain
-// decimal number (sign, digits, point); otherwise throws ConversionError, so
-// that nothing but a number can reach the script.
-const std::string& BareNumber(const std::string& text);
-
 }  // namespace rideridu
