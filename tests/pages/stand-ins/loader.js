@@ -8,7 +8,17 @@ window.__standInLoad = (record) => {
     params: Object.fromEntries(url.searchParams),
   };
   const name = url.searchParams.get('callback');
-  setTimeout(() => {
+  // The real services fetch further modules before they call back, so the
+  // page's own scripts have been parsed by then; a stand-in served at once
+  // from memory waits for the end of parsing to do the same.
+  const afterParsing = (run) => {
+    if (document.readyState === 'loading') {
+      document.addEventListener('DOMContentLoaded', () => setTimeout(run, 0));
+    } else {
+      setTimeout(run, 0);
+    }
+  };
+  afterParsing(() => {
     const callback = window[name];
     if (typeof callback !== 'function') {
       record.failed = `no callback ${name}`;
@@ -21,7 +31,7 @@ window.__standInLoad = (record) => {
       record.failed = String(error);
       throw error;
     }
-  }, 0);
+  });
 };
 
 // A namespace of named constants that throws on a name the service does not
