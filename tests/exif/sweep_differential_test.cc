@@ -64,7 +64,7 @@ TEST(SweepDifferentialTest, BuilderPhotosReadAlike) {
 
 TEST(SweepDifferentialTest, RealPhotosReadAlikeThroughTheirFiles) {
   const fs::path folder = RIDERIDU_SHARED_PHOTOS;
-  if (!fs::exists(folder)) GTEST_SKIP() << "no real photographs at " << folder;
+  ASSERT_TRUE(fs::is_directory(folder)) << folder;
   int photos = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
     std::string extension = entry.path().extension().string();

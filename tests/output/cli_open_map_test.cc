@@ -24,7 +24,7 @@ using testing::RunCli;
 
 TEST(CliOpenMapTest, WritesEachFileWithEveryPhotographThatHasAPosition) {
   const fs::path shared = RIDERIDU_SHARED_PHOTOS;
-  if (!fs::exists(shared / "expected.tsv")) GTEST_SKIP() << "no shared photos";
+  ASSERT_TRUE(fs::exists(shared / "expected.tsv")) << shared;
   TempFolder folder;
   for (const auto& entry : fs::directory_iterator(shared)) {
     fs::copy_file(entry.path(), folder.path() / entry.path().filename());

@@ -35,8 +35,7 @@ class CliOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path shared = RIDERIDU_SHARED_PHOTOS;
-    if (!fs::exists(shared / "expected.tsv"))
-      GTEST_SKIP() << "no shared photos";
+    ASSERT_TRUE(fs::exists(shared / "expected.tsv")) << shared;
     // The commands write into the folder, so they run on a copy.
     fs::create_directory(photos());
     fs::create_directory(program());
