@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include <exception>
+#include <string>
 
 #include "app/first_instance.h"
 #include "app/message_boxes.h"
@@ -10,7 +11,14 @@
 namespace rideridu {
 
 bool StartAsSingleInstance(MessageBoxes& boxes) {
-  if (ClaimSingleInstance()) return true;
+  std::string note;
+  if (ClaimSingleInstance(&note)) {
+    // A lock that cannot be made stops nothing: the user is told, and starts.
+    if (!note.empty()) {
+      boxes.Information(nullptr, kMessageTitle, QString::fromStdString(note));
+    }
+    return true;
+  }
   // The first copy's window comes to the front, then the message shows above
   // it. A first copy that does not answer changes nothing here.
   try {

@@ -7,7 +7,8 @@ class MessageBoxes;
 
 // True when this process is the session's one copy and may open its window;
 // otherwise the user has been told that the program is already running.
-// Throws std::system_error when the session's lock cannot be made at all.
+// When the session's lock cannot be made at all, the user is told so and the
+// program starts all the same.
 bool StartAsSingleInstance(MessageBoxes& boxes);
 
 }  // namespace rideridu

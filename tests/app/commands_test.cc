@@ -113,7 +113,11 @@ class CommandsTest : public QObject {
     QCOMPARE(window.MarkerType(), marker_type);
     if (error) {
       QCOMPARE(fixture.boxes.shown.size(), size_t{1});
-      QCOMPARE(fixture.boxes.shown[0].text, QString("Invalid numeric input"));
+      // The error names the file and the number's line.
+      QVERIFY2(fixture.boxes.shown[0].text.startsWith(
+                   "Invalid numeric input: ") &&
+                   fixture.boxes.shown[0].text.contains("zoravi.ini, line "),
+               qPrintable(fixture.boxes.shown[0].text));
       QCOMPARE(fixture.ReadUserFile("zoravi.ini"), stored);
     } else {
       QVERIFY(fixture.boxes.shown.empty());
