@@ -251,9 +251,11 @@ void TMainForm::File001Click() {
             .filePath(QFile::decodeName(QByteArray::fromStdString(file_name))),
         [&] { reader_.ReadPhoto(file_name, position_); });
   } catch (...) {
+    listing_ = reader_.listing();
     ShowListing(false);
     throw;
   }
+  listing_ = reader_.listing();
   ShowListing(true);
   if (reader_.listing().not_jpeg) {
     boxes_.Critical(
@@ -266,7 +268,7 @@ void TMainForm::File001Click() {
 }
 
 void TMainForm::ShowListing(bool read_completed) {
-  const PhotoListing& listing = reader_.listing();
+  const PhotoListing& listing = listing_;
   QListWidget* list = ui_->ExifList;
   list->clear();
   for (const ListingLine& line : listing.lines) {
@@ -362,8 +364,12 @@ void TMainForm::SaveSettings() {
   NameFileInErrors(FromPath(file), [&] { WriteSettingsFile(file, settings); });
 }
 
-void TMainForm::RunSweep(
-    const std::function<void(const SweepProgress&)>& sweep) {
+PhotoSet TMainForm::Photos() const {
+  return {ToPath(browser_->Folder()), browser_->FileNames()};
+}
+
+OutputResult TMainForm::RunSweep(
+    const std::function<OutputResult(const SweepControl&)>& sweep) {
   QProgressDialog dialog(this);
   dialog.setWindowTitle(kMessageTitle);
   dialog.setWindowModality(Qt::ApplicationModal);
@@ -372,14 +378,15 @@ void TMainForm::RunSweep(
   dialog.setAutoClose(false);
   dialog.setValue(0);
   busy_ = true;
+  OutputResult result;
   try {
-    sweep([&dialog](int done, int total) {
+    result = sweep({[&dialog](int done, int total) {
       dialog.setMaximum(total);
       dialog.setLabelText(
           QString("Reading photographs: %1 of %2").arg(done).arg(total));
       dialog.setValue(done);
       return !dialog.wasCanceled();
-    });
+    }});
   } catch (...) {
     busy_ = false;
     ShowListing(true);
@@ -387,7 +394,13 @@ void TMainForm::RunSweep(
   }
   busy_ = false;
   dialog.close();
+  if (result.last_listing) {
+    listing_ = std::move(*result.last_listing);
+    result.last_listing.reset();
+    position_ = result.last_position;
+  }
   ShowListing(true);
+  return result;
 }
 
 void TMainForm::ShowResult(const std::string& message) {
@@ -438,9 +451,8 @@ void TMainForm::WritePage(const PageKind& kind, int style,
       QDir(browser_->Folder())
           .filePath(QString::fromStdString(kind.file_name(style)));
   NameFileInErrors(page, [&] {
-    RunSweep([&](const SweepProgress& progress) {
-      result = kind.write(ToPath(browser_->Folder()), browser_->FileNames(),
-                          options, reader_, position_, progress);
+    result = RunSweep([&](const SweepControl& control) {
+      return kind.write(Photos(), ToPath(page), options, {}, control);
     });
   });
   if (!result.cancelled) ShowResult(result.message);
@@ -450,9 +462,8 @@ void TMainForm::GPXClick() {
   OutputResult result;
   const QString gpx = QDir(browser_->Folder()).filePath(kGpxFileName);
   NameFileInErrors(gpx, [&] {
-    RunSweep([&](const SweepProgress& progress) {
-      result = WriteGpxFile(ToPath(browser_->Folder()), browser_->FileNames(),
-                            reader_, position_, progress);
+    result = RunSweep([&](const SweepControl& control) {
+      return WriteGpxFile(Photos(), ToPath(gpx), {}, control);
     });
   });
   if (!result.cancelled) ShowResult(result.message);

@@ -102,13 +102,18 @@ class TMainForm : public QMainWindow {
   // Writes a page of `kind` with the window's choices and shows the result.
   void WritePage(const PageKind& kind, int style, const std::string& key);
   // Runs a writer of the outputs that need no key and shows its message.
-  void WriteNoKeyFile(
-      const char* file_name,
-      const std::function<OutputResult(const SweepProgress&)>& write);
+  void WriteNoKeyFile(const char* file_name,
+                      const std::function<OutputResult(
+                          const PhotoSet&, const std::filesystem::path& file,
+                          const SweepControl&)>& write);
   void SetUpLook();
   void ShowListing(bool read_completed);
-  // Runs `sweep` with a progress dialog that shows after the progress delay.
-  void RunSweep(const std::function<void(const SweepProgress&)>& sweep);
+  // Runs `sweep` with a progress dialog that shows after the progress delay;
+  // afterwards the list shows the last photograph the sweep read.
+  OutputResult RunSweep(
+      const std::function<OutputResult(const SweepControl&)>& sweep);
+  // The browser's folder and its photographs.
+  PhotoSet Photos() const;
   void ShowResult(const std::string& message);
   void SaveKeyFrom(KeyPanel& panel, const std::filesystem::path& key_file,
                    const QString& text);
@@ -126,6 +131,7 @@ class TMainForm : public QMainWindow {
 
   PhotoReader reader_;
   PhotoPosition position_;
+  PhotoListing listing_;  // what the metadata list shows
 
   AppFolders folders_;
   QString program_folder_;

@@ -18,10 +18,6 @@ namespace rideridu {
 
 namespace {
 
-std::filesystem::path FolderPath(const QString& folder) {
-  return std::filesystem::path(QFile::encodeName(folder).toStdString());
-}
-
 // A line under a key panel's Save button: users without a key have a map all
 // the same. The panel grows by the line and keeps its place.
 void AddNoKeyLine(QFrame* panel, const char* name) {
@@ -59,10 +55,17 @@ void TMainForm::AddOpenMapEntries() {
 
 void TMainForm::WriteNoKeyFile(
     const char* file_name,
-    const std::function<OutputResult(const SweepProgress&)>& write) {
+    const std::function<OutputResult(const PhotoSet&,
+                                     const std::filesystem::path& file,
+                                     const SweepControl&)>& write) {
   OutputResult result;
-  NameFileInErrors(QDir(browser_->Folder()).filePath(file_name), [&] {
-    RunSweep([&](const SweepProgress& progress) { result = write(progress); });
+  const QString file = QDir(browser_->Folder()).filePath(file_name);
+  NameFileInErrors(file, [&] {
+    result = RunSweep([&](const SweepControl& control) {
+      return write(Photos(),
+                   std::filesystem::path(QFile::encodeName(file).toStdString()),
+                   control);
+    });
   });
   if (!result.cancelled) ShowResult(result.message);
 }
@@ -74,18 +77,19 @@ void TMainForm::OpenMapClick() {
 
 void TMainForm::KmlClick() {
   const bool path = ui_->pon->isChecked();
-  WriteNoKeyFile(kKmlFileName, [&](const SweepProgress& progress) {
-    return WriteKmlFile(FolderPath(browser_->Folder()), browser_->FileNames(),
-                        path, reader_, position_, progress);
-  });
+  WriteNoKeyFile(kKmlFileName,
+                 [&](const PhotoSet& photos, const std::filesystem::path& file,
+                     const SweepControl& control) {
+                   return WriteKmlFile(photos, file, path, {}, control);
+                 });
 }
 
 void TMainForm::GeoJsonClick() {
-  WriteNoKeyFile(kGeoJsonFileName, [&](const SweepProgress& progress) {
-    return WriteGeoJsonFile(FolderPath(browser_->Folder()),
-                            browser_->FileNames(), reader_, position_,
-                            progress);
-  });
+  WriteNoKeyFile(kGeoJsonFileName,
+                 [](const PhotoSet& photos, const std::filesystem::path& file,
+                    const SweepControl& control) {
+                   return WriteGeoJsonFile(photos, file, {}, control);
+                 });
 }
 
 }  // namespace rideridu

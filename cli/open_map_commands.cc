@@ -9,7 +9,6 @@
 
 #include "cli/output_options.h"
 #include "cli/run_writer.h"
-#include "exif/photo_reader.h"
 #include "output/geojson_file.h"
 #include "output/kml_file.h"
 #include "output/open_map_page.h"
@@ -27,6 +26,12 @@ struct Options {
   std::string order = "name";
   std::string tiles;
   std::string attribution;
+  bool keep_zero = false;
+
+  FrameOptions frame() const {
+    return {.order = order == "time" ? MarkerOrder::kTime : MarkerOrder::kName,
+            .keep_zero = keep_zero};
+  }
 };
 
 void AddOpenMap(CLI::App& app) {
@@ -36,6 +41,7 @@ void AddOpenMap(CLI::App& app) {
       "Write OpenMap.htm, a map page that needs no key, with each photo in "
       "its marker's popup");
   AddFolderOption(command, options->folder);
+  AddKeepZeroOption(command, options->keep_zero);
   command->footer(OutputFooter());
   AddMarkerOption(command, options->marker);
   command->add_flag("--path", options->path,
@@ -63,14 +69,12 @@ void AddOpenMap(CLI::App& app) {
     MapPageOptions page;
     page.marker_type = options->marker;
     page.show_path = options->path;
-    page.order_by_time = options->order == "time";
     page.tile_url = options->tiles;
     page.tile_attribution = options->attribution;
     throw CLI::RuntimeError(RunWriter(
         options->folder, kOpenPage.file_name(0),
-        [&page](const fs::path& folder, const std::vector<std::string>& files,
-                PhotoReader& reader, PhotoPosition& position) {
-          return kOpenPage.write(folder, files, page, reader, position, {});
+        [&](const PhotoSet& photos, const fs::path& file) {
+          return kOpenPage.write(photos, file, page, options->frame(), {});
         }));
   });
 }
@@ -80,16 +84,15 @@ void AddKml(CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "kml", "Write Photos.kml (for Google Earth) of a folder's photographs");
   AddFolderOption(command, options->folder);
+  AddKeepZeroOption(command, options->keep_zero);
   command->footer(OutputFooter());
   command->add_flag("--path", options->path,
                     "Join the photographs with a path in file-name order");
   command->callback([options] {
     throw CLI::RuntimeError(RunWriter(
         options->folder, kKmlFileName,
-        [&options](const fs::path& folder,
-                   const std::vector<std::string>& files, PhotoReader& reader,
-                   PhotoPosition& position) {
-          return WriteKmlFile(folder, files, options->path, reader, position);
+        [&options](const PhotoSet& photos, const fs::path& file) {
+          return WriteKmlFile(photos, file, options->path, options->frame());
         }));
   });
 }
@@ -99,14 +102,14 @@ void AddGeoJson(CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "geojson", "Write Photos.geojson (RFC 7946) of a folder's photographs");
   AddFolderOption(command, options->folder);
+  AddKeepZeroOption(command, options->keep_zero);
   command->footer(OutputFooter());
   command->callback([options] {
-    throw CLI::RuntimeError(RunWriter(
-        options->folder, kGeoJsonFileName,
-        [](const fs::path& folder, const std::vector<std::string>& files,
-           PhotoReader& reader, PhotoPosition& position) {
-          return WriteGeoJsonFile(folder, files, reader, position);
-        }));
+    throw CLI::RuntimeError(
+        RunWriter(options->folder, kGeoJsonFileName,
+                  [&options](const PhotoSet& photos, const fs::path& file) {
+                    return WriteGeoJsonFile(photos, file, options->frame());
+                  }));
   });
 }
 

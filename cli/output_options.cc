@@ -35,4 +35,11 @@ void AddMarkerOption(CLI::App* command, int& marker) {
       ->check(CLI::Range(0, 11));
 }
 
+void AddKeepZeroOption(CLI::App* command, bool& keep_zero) {
+  command->add_flag("--keep-zero", keep_zero,
+                    "Write photographs whose position is exactly 0\xC2\xB0 "
+                    "0\xC2\xB0 too; by default they are left out and named, "
+                    "since cameras write it when they have no fix");
+}
+
 }  // namespace rideridu::cli

@@ -15,5 +15,7 @@ std::string KeyedOutputFooter();
 
 void AddFolderOption(CLI::App* command, std::string& folder);
 void AddMarkerOption(CLI::App* command, int& marker);
+// --keep-zero: write photographs at exactly 0° 0° too.
+void AddKeepZeroOption(CLI::App* command, bool& keep_zero);
 
 }  // namespace rideridu::cli

@@ -6,14 +6,14 @@
 #include <array>
 #include <stdexcept>
 
-#include "exif/text_encoding.h"
-#include "geojson_file.h"
-#include "gpx_file.h"
+#include "escape.h"
+#include "kml_file.h"
 #include "leaflet_assets.h"
-#include "map_page_writer.h"
 #include "marker_icons.h"
+#include "page_template.h"
+#include "page_templates.h"
+#include "photo_link.h"
 #include "position_text.h"
-#include "script_text.h"
 
 namespace rideridu {
 namespace {
@@ -124,24 +124,6 @@ std::string LeafletStyle() {
   return ReplaceAll(style, "url(images/marker-icon.png)", "none");
 }
 
-// Any text as HTML character data or attribute value: markup characters as
-// references, non-ASCII as numeric references (so the text reads the same
-// whatever encoding a browser assumes), control characters as spaces.
-std::string HtmlText(std::string_view bytes) {
-  std::string out;
-  for (char32_t c : DecodeText(bytes)) {
-    if (AppendMarkupReference(out, c)) continue;
-    if (c < 0x20 || c == 0x7F) {
-      out += ' ';
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
-    }
-  }
-  return out;
-}
-
 // A checked tile template (printable ASCII without quotes, backslashes or
 // angle brackets) as a single-quoted script string.
 std::string TemplateString(const std::string& url) {
@@ -151,8 +133,9 @@ std::string TemplateString(const std::string& url) {
   return "'" + url + "'";
 }
 
-bool IsDateTime(const std::string& text) {
-  return GpxTime(text, "").has_value();
+void AddLine(std::string& out, std::string_view line) {
+  out += line;
+  out += "\r\n";
 }
 
 }  // namespace
@@ -203,30 +186,32 @@ std::string TileTemplateProblem(std::string_view url) {
   return "";
 }
 
-std::string OpenMapDateTime(const std::string& datetime) {
-  if (!IsDateTime(datetime)) return datetime;
-  std::string shown = datetime;
-  shown[4] = '-';
-  shown[7] = '-';
-  return shown;
+std::string OpenMapDateTime(const MarkerRecord& record) {
+  return record.taken ? ShownDateTime(*record.taken) : record.datetime_text;
 }
 
-std::string OpenPageHead(const MapPageOptions& options,
-                         const std::string& title) {
-  std::string tiles;
+OpenMapWriter::OpenMapWriter(const MapPageOptions& options, bool order_by_time,
+                             std::string title)
+    : options_(options),
+      order_by_time_(order_by_time),
+      title_(std::move(title)) {
   if (!options.tile_url.empty()) {
-    tiles = "[['Map'," + TemplateString(options.tile_url) +
-            ",{maxZoom:19,attribution:'" +
-            EscapeScriptText(options.tile_attribution) + "'}]]";
+    tiles_ = "[['Map'," + TemplateString(options.tile_url) +
+             ",{maxZoom:19,attribution:'" +
+             EscapeScriptText(options.tile_attribution) + "'}]]";
   } else {
-    tiles = "[";
+    tiles_ = "[";
     for (const TileProvider& provider : kTileProviders) {
-      if (tiles.size() > 1) tiles += ",";
-      tiles += std::string("['") + provider.name + "','" + provider.url + "'," +
-               provider.options + "]";
+      if (tiles_.size() > 1) tiles_ += ",";
+      tiles_ += std::string("['") + provider.name + "','" + provider.url +
+                "'," + provider.options + "]";
     }
-    tiles += "]";
+    tiles_ += "]";
   }
+}
+
+std::string OpenMapWriter::Head() {
+  const MapPageOptions& options = options_;
   const std::string_view icon = MarkerIconPng(options.marker_type);
   const auto [width, height] = PngSize(icon);
   const bool pin = MarkerIconIsPin(options.marker_type);
@@ -239,7 +224,7 @@ std::string OpenPageHead(const MapPageOptions& options,
   AddLine(out,
           "<meta name=\"viewport\" content=\"width=device-width, "
           "initial-scale=1\">");
-  AddLine(out, "<title>" + HtmlText(title) + "</title>");
+  AddLine(out, "<title>" + EscapeHtmlText(title_) + "</title>");
   AddLine(out, "<!--");
   out += ReplaceAll(std::string(embedded::kLeafletLicences), "\n", "\r\n");
   AddLine(out, "-->");
@@ -274,7 +259,7 @@ std::string OpenPageHead(const MapPageOptions& options,
           "<div id=\"offline\" hidden>The background map needs a network "
           "connection; the markers, photos and path work without it.</div>");
   AddLine(out, "<script>");
-  AddLine(out, "var TILES=" + tiles + ";");
+  AddLine(out, "var TILES=" + tiles_ + ";");
   AddLine(out, "var ICON={iconUrl:'" + PngDataUri(icon) + "',iconSize:[" +
                    std::to_string(width) + "," + std::to_string(height) +
                    "],iconAnchor:[" + std::to_string(width / 2) + "," +
@@ -284,7 +269,7 @@ std::string OpenPageHead(const MapPageOptions& options,
   AddLine(
       out,
       std::string("var SHOW_PATH=") + (options.show_path ? "true" : "false") +
-          ";var ORDER_BY_TIME=" + (options.order_by_time ? "true" : "false") +
+          ";var ORDER_BY_TIME=" + (order_by_time_ ? "true" : "false") +
           ";var CLUSTER_ABOVE=" + std::to_string(kOpenMapClusterAbove) + ";");
   AddLine(out, "</script>");
   // One row per marker: latitude, longitude, altitude (null when none), name,
@@ -295,22 +280,21 @@ std::string OpenPageHead(const MapPageOptions& options,
   return out;
 }
 
-std::string OpenMarkerLine(int index, const std::string& name,
-                           const std::string& file_name,
-                           const PhotoPosition& position) {
-  std::string out = index == 0 ? "[" : ",[";
-  out +=
-      JsonNumber(LatitudeText(position)) + "," +
-      JsonNumber(LongitudeText(position)) + "," +
-      (AltitudeText(position) ? JsonNumber(*AltitudeText(position)) : "null") +
-      ",\"" + EscapeScriptText(name) + "\",\"" +
-      EscapeScriptText(position.camera) + "\",\"" +
-      EscapeScriptText(OpenMapDateTime(position.datetime)) + "\",\"" +
-      PercentEncodeQueryValue(file_name) + "\"]\r\n";
+std::string OpenMapWriter::Record(const MarkerRecord& record) {
+  std::string out = record.index == 0 ? "[" : ",[";
+  out += MicrodegreesText(record.latitude_microdegrees) + "," +
+         MicrodegreesText(record.longitude_microdegrees) + "," +
+         (record.altitude_centimetres
+              ? CentimetresText(*record.altitude_centimetres)
+              : "null") +
+         ",\"" + EscapeScriptText(record.name) + "\",\"" +
+         EscapeScriptText(record.camera) + "\",\"" +
+         EscapeScriptText(OpenMapDateTime(record)) + "\",\"" +
+         PhotoUrl(record.link) + "\"]\r\n";
   return out;
 }
 
-std::string OpenPageTail(const MapPageOptions&) {
+std::string OpenMapWriter::Tail() {
   std::string out;
   AddLine(out, "]</script>");
   AddLine(out, "<script>");
@@ -327,7 +311,7 @@ std::string OpenPageTail(const MapPageOptions&) {
           "b=dated.test(q.tim);if (a!==b) return a?-1:1;"
           "if (a&&p.tim!==q.tim) return p.tim<q.tim?-1:1;return p.at-q.at;});");
   AddLine(out, "var dx=0;for (var i=0;i<mkr.length;i++){");
-  AddRunningDistanceLine(out);
+  AddLine(out, PageFragment(embedded::kDistanceStepScript));
   AddLine(out, "}");
   AddLine(
       out,
@@ -386,37 +370,23 @@ std::string OpenPageTail(const MapPageOptions&) {
           "group.addTo(map);if (clustered) {group.addLayers(markers);} else "
           "{markers.forEach(function(m){group.addLayer(m);});Ready();}");
   out += "\r\n";
-  AddHaversineFunction(out);
+  AddLine(out, PageFragment(embedded::kHaversineScript));
   AddLine(out, "</script>");
   AddLine(out, "</body>");
   AddLine(out, "</html>");
   return out;
 }
 
-OutputResult OpenMapSelect(const std::filesystem::path& folder,
-                           const std::vector<std::string>& file_names,
-                           const MapPageOptions& options, PhotoReader& reader,
-                           PhotoPosition& position,
-                           const SweepProgress& progress) {
-  std::filesystem::path title =
-      std::filesystem::absolute(folder).lexically_normal();
-  if (!title.has_filename()) title = title.parent_path();
-  // The sweep reports each photograph before it reads it, so the marker step
-  // knows the file it is called for (the page links to the photo itself).
-  size_t current = 0;
-  const SweepProgress track = [&](int done, int total) {
-    current = static_cast<size_t>(done);
-    return progress ? progress(done, total) : true;
-  };
-  return WriteMapPage(
-      folder, kOpenMapFileName, file_names,
-      OpenPageHead(options, title.filename().empty()
-                                ? title.string()
-                                : title.filename().string()),
-      [&](int index, const std::string& name, const PhotoPosition& p) {
-        return OpenMarkerLine(index, name, file_names.at(current), p);
-      },
-      OpenPageTail(options), "Open", reader, position, track);
+OutputResult OpenMapSelect(const PhotoSet& photos,
+                           const std::filesystem::path& page,
+                           const MapPageOptions& options,
+                           const FrameOptions& frame,
+                           const SweepControl& control) {
+  OpenMapWriter writer(options, frame.order == MarkerOrder::kTime,
+                       FolderTitle(photos.root));
+  return WriteOutput(
+      photos, {page, CreatedInFolderLine(page), "Cannot create Open Map"},
+      writer, frame, control);
 }
 
 }  // namespace rideridu

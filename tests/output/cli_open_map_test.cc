@@ -34,7 +34,8 @@ TEST(CliOpenMapTest, WritesEachFileWithEveryPhotographThatHasAPosition) {
     expected += photo.has_position;
   }
   ASSERT_GT(expected, 0);
-  const std::string dir = " '" + folder.path().string() + "'";
+  // Every photograph with a position, 0° 0° included.
+  const std::string dir = " '" + folder.path().string() + "' --keep-zero";
 
   const CliRun page = RunCli("openmap" + dir + " --order time --path");
   EXPECT_EQ(page.exit_code, 0) << page.output;

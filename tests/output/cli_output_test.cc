@@ -48,9 +48,10 @@ class CliOutputTest : public ::testing::Test {
   }
   fs::path photos() const { return folder_.path() / "photos"; }
   fs::path program() const { return folder_.path() / "program"; }
+  // Every photograph with a position, 0° 0° included (--keep-zero).
   std::string Args(const std::string& command) const {
     return command + " '" + photos().string() + "' --program-folder '" +
-           program().string() + "'";
+           program().string() + "' --keep-zero";
   }
 
   TempFolder folder_;

@@ -71,12 +71,10 @@ TEST(OpenMapPageTest, IsOneFileWithItsLibrariesLicencesTitleAndIcon) {
   const fs::path folder = root.path() / "Caf\xc3\xa9 <trip> & co";
   fs::create_directory(folder);
   const auto files = WritePhotos(folder, kWalk);
-  PhotoReader reader('.');
-  PhotoPosition position;
   MapPageOptions options;
   options.marker_type = 5;
   const OutputResult result =
-      OpenMapSelect(folder, files, options, reader, position);
+      OpenMapSelect({folder, files}, folder / kOpenMapFileName, options);
   ASSERT_TRUE(result.written);
   EXPECT_EQ(result.marker_count, 3);
   EXPECT_EQ(result.message,
@@ -124,12 +122,11 @@ TEST(OpenMapPageTest, StaysUnder300BytesPerMarkerBeyondItsLibraries) {
                   ("IMG_20240506_07080" + std::to_string(1000 + i) + ".jpg"),
               photo);
   }
-  PhotoReader reader('.');
-  PhotoPosition position;
   const auto files = ListPhotoFiles(folder.path());
-  OpenMapSelect(folder.path(), {files[0]}, {}, reader, position);
-  const auto one = fs::file_size(folder.path() / kOpenMapFileName);
-  OpenMapSelect(folder.path(), files, {}, reader, position);
+  const fs::path page = folder.path() / kOpenMapFileName;
+  OpenMapSelect({folder.path(), {files[0]}}, page, {});
+  const auto one = fs::file_size(page);
+  OpenMapSelect({folder.path(), files}, page, {});
   const auto all = fs::file_size(folder.path() / kOpenMapFileName);
   EXPECT_LE((all - one) / 199, 300u);
 }
@@ -160,19 +157,24 @@ TEST(OpenMapPageTest, RefusesATileTemplateItCannotUseAndEscapesTheCredit) {
   MapPageOptions options;
   options.tile_url = "https://tiles.example.org/{z}/{x}/{y}.png";
   options.tile_attribution = "</script><b>'Mine'</b> \\ \xc2\xa9";
-  const std::string head = OpenPageHead(options, "t");
+  const std::string head = OpenMapWriter(options, false, "t").Head();
   EXPECT_THAT(head,
               HasSubstr("var TILES=[['Map','https://tiles.example.org/{z}/{x}/"
                         "{y}.png',{maxZoom:19,attribution:'&lt;/script&gt;&lt;"
                         "b&gt;&#39;Mine&#39;&lt;/b&gt; \\\\ \\u00A9'}]];"));
   options.tile_url = "https://x.org/{z}/{x}/{y}'";
-  EXPECT_THROW(OpenPageHead(options, "t"), std::invalid_argument);
+  EXPECT_THROW(OpenMapWriter(options, false, "t"), std::invalid_argument);
 }
 
 TEST(OpenMapPageTest, ShowsDateTimesAsDatesAndLeavesOthersAsTheyAre) {
-  EXPECT_EQ(OpenMapDateTime("2024:05:06 07:08:09"), "2024-05-06 07:08:09");
-  EXPECT_EQ(OpenMapDateTime("0000:00:00 00:00:00"), "0000:00:00 00:00:00");
-  EXPECT_EQ(OpenMapDateTime(""), "");
+  for (const char* text : {"2024:05:06 07:08:09", "0000:00:00 00:00:00", ""}) {
+    MarkerRecord record;
+    record.datetime_text = text;
+    record.taken = ParseExifDateTime(text);
+    EXPECT_EQ(OpenMapDateTime(record), std::string(text).starts_with("2024")
+                                           ? "2024-05-06 07:08:09"
+                                           : text);
+  }
 }
 
 TEST(OpenMapPageTest, WritesNoPageWithoutAMarkerAndNamesSkippedPhotos) {
@@ -181,10 +183,9 @@ TEST(OpenMapPageTest, WritesNoPageWithoutAMarkerAndNamesSkippedPhotos) {
   // Cut inside its Exif segment.
   WriteFile(folder.path() / "broken.jpg",
             BuildJpeg(GeotaggedPhoto(1, 2, 3)).substr(0, 60));
-  PhotoReader reader('.');
-  PhotoPosition position;
-  const OutputResult result = OpenMapSelect(
-      folder.path(), ListPhotoFiles(folder.path()), {}, reader, position);
+  const OutputResult result =
+      OpenMapSelect({folder.path(), ListPhotoFiles(folder.path())},
+                    folder.path() / kOpenMapFileName, {});
   EXPECT_FALSE(result.written);
   EXPECT_FALSE(fs::exists(folder.path() / kOpenMapFileName));
   EXPECT_THAT(result.message,
@@ -197,20 +198,20 @@ TEST(KmlFileTest, GpsbabelReadsBackTheSameWaypoints) {
     GTEST_SKIP() << "gpsbabel is not installed";
   TempFolder folder;
   const auto files = WritePhotos(folder.path(), kWalk);
-  PhotoReader reader('.');
-  PhotoPosition position;
   for (const bool path : {false, true}) {
-    const OutputResult result =
-        WriteKmlFile(folder.path(), files, path, reader, position);
-    ASSERT_TRUE(result.written);
     const fs::path kml = folder.path() / kKmlFileName;
+    const OutputResult result = WriteKmlFile({folder.path(), files}, kml, path);
+    ASSERT_TRUE(result.written);
     const std::string text = ReadFile(kml);
     EXPECT_EQ(text.find("<LineString>") != std::string::npos, path);
     EXPECT_THAT(text,
                 HasSubstr("&lt;img src=&quot;b%20%26%20%3C2%3E.jpg&quot;"));
     EXPECT_THAT(text, HasSubstr("Cam &amp;quot;B&amp;quot;"));
     EXPECT_THAT(text, HasSubstr("Distance: &lt;b&gt;0.000 km"));
-    EXPECT_THAT(text, HasSubstr("<TimeStamp><when>2024-05-06T08:15:00</when>"));
+    // Local times without an offset would be read as UTC: none is written.
+    EXPECT_THAT(text, Not(HasSubstr("<TimeStamp>")));
+    EXPECT_THAT(text, HasSubstr("Altitude: &lt;b&gt;21.5 m&lt;"));
+    EXPECT_THAT(text, HasSubstr("Altitude: &lt;b&gt;---&lt;"));
     // Number, latitude, longitude, name and altitude of each waypoint.
     const std::string read =
         RunCommand(std::string(RIDERIDU_GPSBABEL) + " -i kml -f '" +
@@ -232,10 +233,8 @@ TEST(KmlFileTest, GpsbabelReadsBackTheSameWaypoints) {
 TEST(GeoJsonFileTest, IsAnRfc7946FeatureCollectionOfPoints) {
   TempFolder folder;
   const auto files = WritePhotos(folder.path(), kWalk);
-  PhotoReader reader('.');
-  PhotoPosition position;
-  const OutputResult result =
-      WriteGeoJsonFile(folder.path(), files, reader, position);
+  const OutputResult result = WriteGeoJsonFile(
+      {folder.path(), files}, folder.path() / kGeoJsonFileName);
   ASSERT_TRUE(result.written);
   const auto json =
       nlohmann::json::parse(ReadFile(folder.path() / kGeoJsonFileName));
@@ -264,34 +263,28 @@ TEST(GeoJsonFileTest, IsAnRfc7946FeatureCollectionOfPoints) {
             nlohmann::json::parse("[-0.12767,51.50733]"));
   EXPECT_EQ(features[1]["properties"]["name"], "b & <2>");
   EXPECT_EQ(features[1]["properties"]["camera"], "Cam \"B\"");
-  EXPECT_EQ(features[1]["properties"]["photo"], "b & <2>.jpg");
+  EXPECT_EQ(features[1]["properties"]["photo"], "b%20%26%20%3C2%3E.jpg");
   EXPECT_EQ(features[1]["properties"]["datetime"], "2024-05-06 08:15:00");
+  EXPECT_TRUE(features[1]["properties"]["utc"].is_null());
   EXPECT_TRUE(features[1]["properties"]["altitude"].is_null());
   EXPECT_EQ(features[0]["properties"]["distance_m"], 0);
   EXPECT_GT(features[2]["properties"]["distance_m"].get<int>(), 10'000'000);
-}
-
-TEST(GeoJsonFileTest, WritesTextsAsValidUtf8WhateverTheirBytes) {
-  EXPECT_EQ(JsonString("Caf\xe9 \"q\" \\ \n\x01"),
-            "\"Caf\xc3\xa9 \\\"q\\\" \\\\ \\n\\u0001\"");
-  EXPECT_EQ(JsonString("\xe6\x9d\xb1"), "\"\xe6\x9d\xb1\"");
 }
 
 TEST(MarkerFileTest, NoMarkerWritesNothingAndKeepsTheEarlierFile) {
   TempFolder folder;
   WriteFile(folder.path() / kKmlFileName, "earlier");
   WritePhotos(folder.path(), {{"none.jpg", NAN, 0, std::nullopt}});
-  PhotoReader reader('.');
-  PhotoPosition position;
-  const OutputResult result = WriteKmlFile(
-      folder.path(), ListPhotoFiles(folder.path()), true, reader, position);
+  const PhotoSet photos{folder.path(), ListPhotoFiles(folder.path())};
+  const OutputResult result =
+      WriteKmlFile(photos, folder.path() / kKmlFileName, true);
   EXPECT_FALSE(result.written);
   EXPECT_EQ(result.message,
             "  No GPS data present\nCannot create Photos.kml\n"
             "The earlier file \"Photos.kml\" was kept.");
   EXPECT_EQ(ReadFile(folder.path() / kKmlFileName), "earlier");
-  const OutputResult json = WriteGeoJsonFile(
-      folder.path(), ListPhotoFiles(folder.path()), reader, position);
+  const OutputResult json =
+      WriteGeoJsonFile(photos, folder.path() / kGeoJsonFileName);
   EXPECT_FALSE(json.written);
   EXPECT_FALSE(fs::exists(folder.path() / kGeoJsonFileName));
 }
@@ -319,13 +312,12 @@ TEST(PageKindTest, EachKindNamesItsCommandFilesKeyAndWriter) {
   // Each writer writes the file its kind names.
   TempFolder folder;
   const auto files = WritePhotos(folder.path(), {kWalk[1]});
-  PhotoReader reader('.');
-  PhotoPosition position;
   for (const PageKind* kind : PageKinds()) {
     MapPageOptions options;
     options.style = kind->style_count() - 1;
-    const OutputResult result =
-        kind->write(folder.path(), files, options, reader, position, {});
+    const OutputResult result = kind->write(
+        {folder.path(), files}, folder.path() / kind->file_name(options.style),
+        options, {}, {});
     EXPECT_EQ(result.file_name, kind->file_name(options.style));
     EXPECT_TRUE(fs::exists(folder.path() / result.file_name)) << kind->name;
   }

@@ -34,8 +34,7 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 using Writer =
-    std::function<OutputResult(const fs::path&, const std::vector<std::string>&,
-                               PhotoReader&, PhotoPosition&)>;
+    std::function<OutputResult(const PhotoSet& photos, const fs::path& file)>;
 
 struct NamedWriter {
   const char* file_name;
@@ -46,19 +45,16 @@ std::vector<NamedWriter> Writers() {
   static const MapPageOptions options;
   return {
       {kGpxFileName,
-       [](const fs::path& folder, const std::vector<std::string>& files,
-          PhotoReader& reader, PhotoPosition& position) {
-         return WriteGpxFile(folder, files, reader, position);
+       [](const PhotoSet& photos, const fs::path& file) {
+         return WriteGpxFile(photos, file);
        }},
       {"GoogleSatelliteMap.htm",
-       [](const fs::path& folder, const std::vector<std::string>& files,
-          PhotoReader& reader, PhotoPosition& position) {
-         return GoogleMapSelect(folder, files, options, reader, position);
+       [](const PhotoSet& photos, const fs::path& file) {
+         return GoogleMapSelect(photos, file, options);
        }},
       {"BingSatelliteMap.htm",
-       [](const fs::path& folder, const std::vector<std::string>& files,
-          PhotoReader& reader, PhotoPosition& position) {
-         return BingMapSelect(folder, files, options, reader, position);
+       [](const PhotoSet& photos, const fs::path& file) {
+         return BingMapSelect(photos, file, options);
        }},
   };
 }
@@ -109,25 +105,29 @@ TEST(WriteOrKeepTest, ARunThatWritesNothingKeepsTheEarlierFile) {
        {"n.jpg", "a.jpg"},
        "  No GPS data present\nCannot create "},
       {"no photograph", {}, "  No GPS data present\nCannot create "},
+      // Left out for its position, not for being unreadable.
+      {"only no-fix positions",
+       {"z.jpg", "a.jpg"},
+       "  No GPS data present\nCannot create "},
   };
   for (const NamedWriter& writer : Writers()) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(writer.file_name) + ", " + c.what);
       TempFolder folder;
       WriteFile(folder.path() / "n.jpg", testing::BuildJpeg(no_gps));
-      PhotoReader reader('.');
-      PhotoPosition position;
+      WriteFile(folder.path() / "z.jpg",
+                testing::BuildJpeg(testing::GeotaggedPhoto(0, 0, {})));
       // a.jpg is missing: reading it fails as for an unreadable photograph.
-      const OutputResult fresh =
-          writer.write(folder.path(), c.photos, reader, position);
+      const PhotoSet photos{folder.path(), c.photos};
+      const fs::path file = folder.path() / writer.file_name;
+      const OutputResult fresh = writer.write(photos, file);
       EXPECT_FALSE(fresh.written);
       EXPECT_FALSE(fresh.earlier_kept);
       EXPECT_FALSE(fs::exists(folder.path() / writer.file_name));
       EXPECT_THAT(fresh.message, ::testing::StartsWith(c.first_line));
 
       WriteFile(folder.path() / writer.file_name, "earlier");
-      const OutputResult kept =
-          writer.write(folder.path(), c.photos, reader, position);
+      const OutputResult kept = writer.write(photos, file);
       EXPECT_TRUE(kept.earlier_kept);
       EXPECT_THAT(kept.message, HasSubstr(std::string("\nThe earlier file \"") +
                                           writer.file_name + "\" was kept."));
@@ -145,14 +145,12 @@ TEST(WriteOrKeepTest, AFolderThatVanishesDuringTheRunIsReportedAsSuch) {
     WriteFile(folder / name,
               testing::BuildJpeg(testing::GeotaggedPhoto(1, 2, {})));
   }
-  PhotoReader reader('.');
-  PhotoPosition position;
   try {
-    WriteGpxFile(folder, {"a.jpg", "b.jpg"}, reader, position,
-                 [&](int done, int) {
+    WriteGpxFile({folder, {"a.jpg", "b.jpg"}}, folder / kGpxFileName, {},
+                 {[&](int done, int) {
                    if (done == 1) fs::remove_all(folder);
                    return true;
-                 });
+                 }});
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_STREQ(e.what(), "Folder not found");
@@ -351,11 +349,8 @@ TEST(SweepFailureTest, APhotoReplacedByAFifoIsSkippedAtOnce) {
   SweepResult result;
   EXPECT_TRUE(FinishesInTime(
       [&] {
-        PhotoReader reader('.');
-        PhotoPosition position;
-        result =
-            SweepMarkers({"b.jpg", "a.jpg"}, folder.path(), reader, position,
-                         [](int, const std::string&, const PhotoPosition&) {});
+        result = SweepMarkers({folder.path(), {"b.jpg", "a.jpg"}},
+                              [](const std::string&, const PhotoPosition&) {});
       },
       [&] { OpenFifoForWriting(folder.path() / "b.jpg"); }));
   EXPECT_EQ(result.marker_count, 1);
