@@ -1,6 +1,7 @@
 // The single-instance refusal at start-up.
 #include "app/startup.h"
 
+#include <QDir>
 #include <exception>
 
 #include "app/first_instance.h"
@@ -9,15 +10,22 @@
 
 namespace rideridu {
 
-bool StartAsSingleInstance(MessageBoxes& boxes) {
+bool StartAsSingleInstance(MessageBoxes& boxes, const QString& path) {
   if (ClaimSingleInstance()) return true;
-  // The first copy's window comes to the front, then the message shows above
-  // it. A first copy that does not answer changes nothing here.
+  // The first copy's window comes to the front with the folder asked for, so
+  // a photograph opened from the file manager is not lost; a first copy that
+  // does not answer changes nothing here.
+  bool handed_over = false;
   try {
-    KnockOnFirstInstance();
+    handed_over = KnockOnFirstInstance(
+        FirstInstanceSocketName(), 1000,
+        path.isEmpty() ? QString() : QDir(path).absolutePath());
   } catch (const std::exception&) {
   }
-  boxes.Information(nullptr, "Information", "Duvizava\nis already running.");
+  // Opened in the first window, the path needs no message.
+  if (!(handed_over && !path.isEmpty())) {
+    boxes.Information(nullptr, "Information", "Rideridu is already running.");
+  }
   return false;
 }
 
