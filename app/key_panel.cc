@@ -68,7 +68,8 @@ bool KeyPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void KeyPanel::Place() {
   QWidget* host = panel_->parentWidget();
-  const int width = std::max(panel_->sizeHint().width(), 280);
+  // As wide as its edit box and buttons need, the no-key line wrapping.
+  const int width = std::max(panel_->minimumSizeHint().width(), 300);
   const int height = panel_->heightForWidth(width) > 0
                          ? panel_->heightForWidth(width)
                          : panel_->sizeHint().height();

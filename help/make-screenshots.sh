@@ -8,7 +8,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 stage=$(realpath "${1:-$here/../build/stage}")
-photos_from=$here/../../shared/photos
+# The shared test photographs, beside the checkout unless told otherwise.
+photos_from=${RIDERIDU_PHOTOS:-$here/../../shared/photos}
 
 if [ -z "${RIDERIDU_SCREENSHOTS_INNER:-}" ]; then
   # Room for the window at 2x: 1280 by 800 logical pixels either way.
@@ -27,7 +28,7 @@ cleanup() {
   wait 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap cleanup EXIT INT TERM
 
 openbox >/dev/null 2>&1 &
 pids+=($!)
@@ -44,6 +45,11 @@ for photo in exifr_IMG_5910.jpg exsamples_DSCN0010.jpg \
   cp "$photos_from/$photo" "$HOME/Photos/Holiday/"
 done
 mkdir -p "$HOME/Photos/Walks"
+# The program as a user installs it for themselves, so the About window names
+# the manual where it would be.
+mkdir -p "$HOME/.local/lib"
+cp -r "$stage" "$HOME/.local/lib/rideridu"
+stage=$HOME/.local/lib/rideridu
 
 # A dark desktop theme as KDE's Breeze Dark sets it: Qt reads the palette
 # from kdeglobals when the desktop is KDE.
@@ -106,12 +112,16 @@ stop() {
 
 # The window with the frame openbox draws around it, from the whole screen.
 shoot() {  # shoot WINDOW FILE
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  local extents left right top bottom
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  local x y width height extents left right top bottom
+  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+  width=$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')
+  height=$(xwininfo -id "$1" | sed -n 's/.*Height: *//p')
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
+            sed -n 's/.*= //p' | tr -d ,)
   read -r left right top bottom <<<"${extents:-0 0 0 0}"
   import -window root -crop \
-    "$((WIDTH + left + right))x$((HEIGHT + top + bottom))+$((X - left))+$((Y - top))" \
+    "$((width + left + right))x$((height + top + bottom))+$((x - left))+$((y - top))" \
     +repage -strip "$out/$2"
 }
 
@@ -124,17 +134,19 @@ for variant in "1 light main-window.png" "1 dark main-window-dark.png" \
   stop
 done
 
-# The key panel, as the Google command opens it for want of a key.
+# The key panel, as the Google command opens it for want of a key: it lies
+# at the middle of the folder browser, which has two thirds of the width and
+# the room above the choices.
 start 1 light "$photo"
 xdotool key --clearmodifiers ctrl+g
 sleep 0.7
 xdotool type --delay 40 "AIzaSyExampleKey"
 sleep 0.5
-panel=$(mktemp --suffix=.png)
-shoot "$window" "$(basename "$panel")" 2>/dev/null || true
-mv "$out/$(basename "$panel")" "$panel"
-# The panel lies at the middle of the folder browser; trim to it.
-convert "$panel" -crop 360x240+0+0 +repage "$panel" 2>/dev/null || true
+width=$(xwininfo -id "$window" | sed -n 's/.*Width: *//p')
+height=$(xwininfo -id "$window" | sed -n 's/.*Height: *//p')
+import -window "$window" -crop \
+  "340x220+$((width / 3 - 170))+$((22 + (height - 272) / 2 - 110))" \
+  +repage -strip "$out/key-panel.png"
 xdotool key Escape
 sleep 0.5
 
@@ -146,9 +158,8 @@ timeout 10 xdotool search --sync --name '^About Rideridu$' >/dev/null
 sleep 2
 about=$(xdotool search --name '^About Rideridu$' | tail -1)
 shoot "$about" about.png
-xdotool key --window "$about" Escape
+xdotool key Escape
 stop
-rm -f "$panel"
 
 # The manual itself in a browser window.
 chromium --no-sandbox --test-type --no-first-run --disable-gpu \

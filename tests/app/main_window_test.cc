@@ -204,17 +204,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(files->currentItem()->text(), QString("d.jpg"));
   }
 
-  void fileListShowsJpegsOfAnyCaseSortedAndFollowsTheFolder() {
+  void fileListShowsEveryReadableKindSortedAndFollowsTheFolder() {
     WindowFixture fixture;
-    for (const char* name :
-         {"b.JPG", "A.jpeg", "c.jpg", "notes.txt", "d.png"}) {
+    for (const char* name : {"b.JPG", "A.jpeg", "c.jpg", "notes.txt", "d.png",
+                             "E.HEIC", "f.mov", "b.xmp"}) {
       fixture.WritePhoto(name, rideridu::testing::NoGpsJpeg());
     }
     QDir(fixture.photo_folder()).mkdir("Sub");
     rideridu::TMainForm& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     QCOMPARE(window.browser().FileNames(),
-             (std::vector<std::string>{"A.jpeg", "b.JPG", "c.jpg"}));
+             (std::vector<std::string>{"A.jpeg", "b.JPG", "c.jpg", "d.png",
+                                       "E.HEIC", "f.mov"}));
     QCOMPARE(QDir::currentPath(), fixture.photo_folder());
     QCOMPARE(fixture.Find<QListWidget>("fileList")->selectionMode(),
              QAbstractItemView::ExtendedSelection);
