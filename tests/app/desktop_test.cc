@@ -441,6 +441,19 @@ class DesktopTest : public QObject {
     QVERIFY(window.isVisible());
     QTRY_VERIFY(window.isActiveWindow());
     QVERIFY(!rideridu::KnockOnFirstInstance(sockets.path() + "/nobody", 100));
+
+    // A later start given a folder or photograph hands it over.
+    QString asked;
+    connect(&listener, &rideridu::FirstInstanceListener::OpenRequested,
+            [&](const QString& path) { asked = path; });
+    const QString path = fixture.photo_folder() + "/Holiday 2023/a b&c.jpg";
+    QThread* opener = QThread::create(
+        [&] { knocked = rideridu::KnockOnFirstInstance(name, 5000, path); });
+    opener->start();
+    QTRY_VERIFY(opener->isFinished());
+    delete opener;
+    QVERIFY(knocked);
+    QTRY_COMPARE(asked, path);
   }
 };
 
