@@ -1,6 +1,7 @@
 // The single-instance refusal at start-up.
 #include "app/startup.h"
 
+#include <QDir>
 #include <exception>
 #include <string>
 
@@ -10,7 +11,7 @@
 
 namespace rideridu {
 
-bool StartAsSingleInstance(MessageBoxes& boxes) {
+bool StartAsSingleInstance(MessageBoxes& boxes, const QString& path) {
   std::string note;
   if (ClaimSingleInstance(&note)) {
     // A lock that cannot be made stops nothing: the user is told, and starts.
@@ -19,13 +20,20 @@ bool StartAsSingleInstance(MessageBoxes& boxes) {
     }
     return true;
   }
-  // The first copy's window comes to the front, then the message shows above
-  // it. A first copy that does not answer changes nothing here.
+  // The first copy's window comes to the front with the folder asked for, so
+  // a photograph opened from the file manager is not lost; a first copy that
+  // does not answer changes nothing here.
+  bool handed_over = false;
   try {
-    KnockOnFirstInstance();
+    handed_over = KnockOnFirstInstance(
+        FirstInstanceSocketName(), 1000,
+        path.isEmpty() ? QString() : QDir(path).absolutePath());
   } catch (const std::exception&) {
   }
-  boxes.Information(nullptr, "Information", "Duvizava\nis already running.");
+  // Opened in the first window, the path needs no message.
+  if (!(handed_over && !path.isEmpty())) {
+    boxes.Information(nullptr, "Information", "Rideridu is already running.");
+  }
   return false;
 }
 

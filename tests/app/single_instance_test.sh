@@ -25,7 +25,7 @@ done
 flock -n "$lock" true && fail "Rideridu did not take the lock"
 
 out=$("$probe")
-expected=$'Information box "Information": Duvizava\nis already running.'
+expected='Information box "Information": Rideridu is already running.'
 [ "$out" = "$expected" ] || fail "second start printed: $out"
 kill -0 "$pid" || fail "the first copy did not survive the second start"
 # The first copy listens for later starts beside its lock, for this user only.
