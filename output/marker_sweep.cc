@@ -10,10 +10,9 @@
 namespace rideridu {
 namespace {
 
-constexpr int64_t kMaxLatitude = 90'000'000;    // microdegrees
-constexpr int64_t kMaxLongitude = 180'000'000;  // microdegrees
-constexpr const char* kDegree = "\xC2\xB0";     // UTF-8: the message holds
-                                                // UTF-8 names beside it
+constexpr int64_t kMaxLatitude = 90'000'000;  // microdegrees
+constexpr const char* kDegree = "\xC2\xB0";   // UTF-8: the message holds
+                                              // UTF-8 names beside it
 
 bool Cancelled(const SweepControl& control, int done, int total) {
   if (control.cancel && control.cancel->load(std::memory_order_relaxed)) {
@@ -27,11 +26,12 @@ bool Cancelled(const SweepControl& control, int done, int total) {
 std::string PositionProblem(const PhotoPosition& position, bool keep_zero) {
   const int64_t latitude = *position.latitude_microdegrees;
   const int64_t longitude = *position.longitude_microdegrees;
-  if (latitude < -kMaxLatitude || latitude > kMaxLatitude) {
-    return "latitude out of range: " + ShortDegreesText(latitude) + kDegree;
-  }
-  if (longitude < -kMaxLongitude || longitude > kMaxLongitude) {
-    return "longitude out of range: " + ShortDegreesText(longitude) + kDegree;
+  if (!PositionInRange(position)) {
+    return latitude < -kMaxLatitude || latitude > kMaxLatitude
+               ? "latitude out of range: " + ShortDegreesText(latitude) +
+                     kDegree
+               : "longitude out of range: " + ShortDegreesText(longitude) +
+                     kDegree;
   }
   if (latitude == 0 && longitude == 0 && !keep_zero) {
     return std::string("no GPS fix: 0") + kDegree + " 0" + kDegree;

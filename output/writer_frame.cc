@@ -20,6 +20,7 @@ MarkerRecord MakeRecord(const PhotoSet& photos, const std::string& link_base,
   record.longitude_microdegrees = *position.longitude_microdegrees;
   record.altitude_centimetres = position.altitude_centimetres;
   record.taken = ParseExifDateTime(position.datetime, position.offset);
+  record.gps_utc = ParseUtcDateTime(position.gps_utc);
   record.datetime_text = position.datetime;
   record.time = position.time;
   record.name = ShownName(MarkerName(relative_path));

@@ -68,8 +68,11 @@ TEST(GpxFileTest, GpsbabelReadsEveryWaypoint) {
   WriteFile(folder.path() / "a&b.jpg",
             BuildJpeg(GeotaggedPhoto(51.5, -0.25, 35.5, "Cam",
                                      "2024:05:06 07:08:09")));
-  WriteFile(folder.path() / "c.JPG",
-            BuildJpeg(GeotaggedPhoto(-33.5, 151.25, {})));
+  // The GPS receiver's date and time stamps are UTC: they give the time.
+  testing::Photo stamped = GeotaggedPhoto(-33.5, 151.25, {});
+  stamped.gps.push_back(testing::Rationals(0x07, {{7, 1}, {32, 1}, {9, 1}}));
+  stamped.gps.push_back(testing::Ascii(0x1D, "2009:07:14"));
+  WriteFile(folder.path() / "c.JPG", BuildJpeg(stamped));
   testing::Photo no_gps = GeotaggedPhoto(0, 0, {});
   no_gps.gps.clear();
   WriteFile(folder.path() / "d.jpeg", BuildJpeg(no_gps));
@@ -91,6 +94,7 @@ TEST(GpxFileTest, GpsbabelReadsEveryWaypoint) {
   // A local time without its offset would be read as UTC: it is left out.
   EXPECT_THAT(gpx, Not(HasSubstr("<time>2024-05-06")));
   EXPECT_THAT(gpx, HasSubstr("<time>2015-06-11T17:29:26Z</time>"));
+  EXPECT_THAT(gpx, HasSubstr("<time>2009-07-14T07:32:09Z</time>"));
   const auto read = ReadWithGpsbabel(folder.path() / "Data.gpx");
   ASSERT_TRUE(read);
   EXPECT_EQ(*read,
