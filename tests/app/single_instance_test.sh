@@ -59,7 +59,8 @@ for _ in $(seq 100); do
   [ -e "$lock" ] && ! flock -n "$lock" true && break
   sleep 0.1
 done
-flock -n "$lock" true && fail "Rideridu did not take the lock in the cache folder"
+[ -e "$lock" ] && ! flock -n "$lock" true ||
+  fail "Rideridu did not take the lock in the cache folder"
 [ "$(stat -c %a "$work/cache/rideridu")" = 700 ] || fail "the cache folder is not 0700"
 out=$("$probe")
 [ "$out" = "$expected" ] || fail "second start without XDG_RUNTIME_DIR printed: $out"
