@@ -445,7 +445,8 @@ void TMainForm::ShowPhoto() {
   }
   ShowListing(reader_.listing(), true);
   if (reader_.listing().not_jpeg) {
-    AddErrorLine("Not a JPEG file: " + QDir(photo_folder_).filePath(name));
+    AddErrorLine("Not a photo or video file this program reads: " +
+                 QDir(photo_folder_).filePath(name));
   }
   ui_->saveGpxButton->setEnabled(true);
 }

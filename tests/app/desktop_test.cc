@@ -86,7 +86,8 @@ class DesktopTest : public QObject {
     auto* listing = fixture.Find<QListWidget>("listing");
     fixture.ClickFile("notes.jpg");
     QCOMPARE(listing->item(0)->text(),
-             "Not a JPEG file: " + fixture.photo_folder() + "/notes.jpg");
+             "Not a photo or video file this program reads: " +
+                 fixture.photo_folder() + "/notes.jpg");
 
     QVERIFY(QFile::remove(fixture.photo_folder() + "/gone.jpg"));
     fixture.ClickFile("gone.jpg");
