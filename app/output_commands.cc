@@ -105,7 +105,7 @@ void TMainForm::SaveGeoJson() { WriteOutputTo(OutputKind::kGeoJson, {}); }
 
 std::filesystem::path TMainForm::AskForTarget(OutputKind kind) {
   const OutputRequest request = MakeRequest(kind);
-  const QString suggested = FromPath(OutputTarget(request));
+  const QString suggested = FromPath(OutputPath(request));
   const QString chosen =
       boxes_.SaveFileName(this, "Save As", suggested, FilterFor(kind));
   return chosen.isEmpty() ? std::filesystem::path() : ToPath(chosen);
@@ -127,7 +127,7 @@ void TMainForm::WriteOutputTo(OutputKind kind,
                               const std::filesystem::path& target) {
   OutputRequest request = MakeRequest(kind);
   request.target = target;
-  const QString path = FromPath(OutputTarget(request));
+  const QString path = FromPath(OutputPath(request));
   const QString folder = QFileInfo(path).absolutePath();
   // A folder the user may not write to (a card, a shared archive): the file
   // can still go elsewhere.

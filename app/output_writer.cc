@@ -71,7 +71,7 @@ std::string DefaultOutputName(OutputKind kind, int style) {
   }
 }
 
-std::filesystem::path OutputTarget(const OutputRequest& request) {
+std::filesystem::path OutputPath(const OutputRequest& request) {
   if (!request.target.empty()) return request.target;
   return request.folder /
          DefaultOutputName(request.kind, request.options.style);
@@ -86,7 +86,7 @@ OutputResult WriteOutput(const OutputRequest& request,
     photos.paths.clear();
     AddTree(request.folder, "", photos.paths);
   }
-  const std::filesystem::path target = OutputTarget(request);
+  const std::filesystem::path target = OutputPath(request);
   const FrameOptions frame;
   if (const PageKind* page = PageKindOf(request.kind)) {
     return page->write(photos, target, request.options, frame, control);

@@ -36,7 +36,7 @@ struct OutputRequest {
 // The name a kind's file gets in the photo folder ("GoogleSatelliteMap.htm").
 std::string DefaultOutputName(OutputKind kind, int style);
 // Where `request` writes.
-std::filesystem::path OutputTarget(const OutputRequest& request);
+std::filesystem::path OutputPath(const OutputRequest& request);
 // Whether an output can go somewhere else than its own name in the folder.
 bool CanSaveElsewhere();
 
