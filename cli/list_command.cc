@@ -6,13 +6,16 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "cli/output_options.h"
 #include "cli/report.h"
 #include "cli/terminal_text.h"
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
+#include "output/library_walk.h"
 #include "output/position_text.h"
 
 namespace rideridu::cli {
@@ -25,6 +28,7 @@ constexpr const char* kNotJpeg = "Not a JPEG file";
 struct ListOptions {
   bool json = false;
   std::vector<std::string> photos;
+  WalkOptions walk;
 };
 
 nlohmann::json TextOrNull(const std::string& text) {
@@ -93,30 +97,57 @@ void PrintJsonElement(const nlohmann::json& element, bool first) {
 
 // Every photograph is printed as soon as it is read: memory stays flat however
 // many photographs are listed.
+// Reads and prints one photograph; false when it could not be read.
+bool ListPhoto(const std::string& file, bool json, bool& first) {
+  // A reader per photo: a failed open must not show the previous photo's
+  // lines.
+  PhotoReader reader;
+  PhotoPosition position;
+  position.ResetForRead();
+  std::optional<std::string> error;
+  try {
+    reader.ReadPhoto(file, position);
+    if (reader.listing().not_jpeg) error = kNotJpeg;
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (json) {
+    PrintJsonElement(PhotoJson(file, reader, position, error), first);
+    first = false;
+  } else {
+    PrintText(file, reader, position);
+    if (error) ReportError(*error, file);
+  }
+  return !error;
+}
+
+// With --recursive a folder stands for the photographs of its tree, in path
+// order; what the walk leaves out is named on stderr as it is met.
 int RunList(const ListOptions& options) {
   bool any_failed = false;
   bool first = true;
   if (options.json) std::cout << "[";
-  for (const std::string& file : options.photos) {
-    // A reader per photo: a failed open must not show the previous photo's
-    // lines.
-    PhotoReader reader;
-    PhotoPosition position;
-    position.ResetForRead();
-    std::optional<std::string> error;
-    try {
-      reader.ReadPhoto(file, position);
-      if (reader.listing().not_jpeg) error = kNotJpeg;
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    if (error) any_failed = true;
-    if (options.json) {
-      PrintJsonElement(PhotoJson(file, reader, position, error), first);
-      first = false;
-    } else {
-      PrintText(file, reader, position);
-      if (error) ReportError(*error, file);
+  for (const std::string& argument : options.photos) {
+    std::error_code ec;
+    if (options.walk.recursive && std::filesystem::is_directory(argument, ec)) {
+      PhotoPaths paths;
+      try {
+        paths = WalkLibrary(argument, options.walk, [&](const WalkSkip& skip) {
+          any_failed = true;
+          ReportError(skip.reason, std::filesystem::path(argument) / skip.path);
+        });
+      } catch (const FileError& e) {
+        any_failed = true;
+        ReportError(e, argument);
+        continue;
+      }
+      for (size_t i = 0; i < paths.size() && std::cout; ++i) {
+        const std::string file =
+            (std::filesystem::path(argument) / paths.Path(i)).string();
+        if (!ListPhoto(file, options.json, first)) any_failed = true;
+      }
+    } else if (!ListPhoto(argument, options.json, first)) {
+      any_failed = true;
     }
     // Standard output has failed (a full disk): the rest would be lost too.
     // main reports it.
@@ -140,8 +171,10 @@ void AddListCommand(CLI::App& app) {
       "Print one JSON array with an object per photo: file, exif, stats, "
       "lines (kind and text), position and error.");
   list->add_option("PHOTO", options->photos,
-                   "JPEG photographs to read, in order")
+                   "JPEG photographs to read, in order; with --recursive a "
+                   "folder stands for the photographs of its tree")
       ->required();
+  AddTreeOptions(list, options->walk);
   list->callback([options] { throw CLI::RuntimeError(RunList(*options)); });
 }
 

@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "output/library_walk.h"
+
 namespace rideridu::cli {
 
 // Footer for the commands that need no key.
@@ -15,5 +17,7 @@ std::string KeyedOutputFooter();
 
 void AddFolderOption(CLI::App* command, std::string& folder);
 void AddMarkerOption(CLI::App* command, int& marker);
+// --recursive (-r), --follow-links and --max-depth N.
+void AddTreeOptions(CLI::App* command, WalkOptions& walk);
 
 }  // namespace rideridu::cli
