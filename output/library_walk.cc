@@ -77,6 +77,14 @@ void PhotoPaths::ShrinkToFit() {
 
 namespace {
 
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return out;
+}
+
 std::string ErrorText(int error_number) {
   try {
     ThrowFileError(error_number);
@@ -100,6 +108,60 @@ struct Item {
   std::string name;
   Kind kind;
   const char* reason = nullptr;  // for kSkip
+};
+
+bool IsXmpName(std::string_view name) {
+  if (name.size() < 4) return false;
+  const std::string tail = LowerAscii(name.substr(name.size() - 4));
+  return tail == ".xmp";
+}
+
+// The XMP files of one folder, found by name for each photograph without a
+// stat or a scan: NAME.EXT.xmp before NAME.xmp, and the spelling of the
+// photograph's own name before other cases.
+class SidecarIndex {
+ public:
+  explicit SidecarIndex(std::vector<std::string> names) {
+    for (std::string& name : names)
+      by_lower_.emplace_back(LowerAscii(name), std::move(name));
+    std::sort(by_lower_.begin(), by_lower_.end());
+  }
+
+  std::string_view Find(std::string_view photo) const {
+    if (by_lower_.empty()) return {};
+    const std::string with_ext = std::string(photo) + ".xmp";
+    std::string_view hit = Lookup(with_ext);
+    if (!hit.empty()) return hit;
+    const size_t dot = photo.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    return Lookup(std::string(photo.substr(0, dot)) + ".xmp");
+  }
+
+ private:
+  std::string_view Lookup(const std::string& wanted) const {
+    const std::string key = LowerAscii(wanted);
+    auto it = std::lower_bound(by_lower_.begin(), by_lower_.end(), key,
+                               [](const auto& entry, const std::string& k) {
+                                 return entry.first < k;
+                               });
+    // The exact name first, then the photograph's spelling of its part of
+    // the name, then any case.
+    std::string_view same_stem, first;
+    for (; it != by_lower_.end() && it->first == key; ++it) {
+      const std::string_view name = it->second;
+      if (name == wanted) return name;
+      if (same_stem.empty() &&
+          name.substr(0, name.size() - 4) ==
+              std::string_view(wanted).substr(0, wanted.size() - 4)) {
+        same_stem = name;
+      }
+      if (first.empty()) first = name;
+    }
+    if (!same_stem.empty()) return same_stem;
+    return first;
+  }
+
+  std::vector<std::pair<std::string, std::string>> by_lower_;
 };
 
 class Walker {
@@ -136,7 +198,9 @@ class Walker {
   }
 
   void Skip(std::string path, std::string reason, bool folder) {
-    if (skip_) skip_(WalkSkip{std::move(path), std::move(reason), folder});
+    if (skip_)
+      skip_(
+          WalkSkip{std::move(path), std::move(reason), folder, paths_.size()});
   }
 
   bool MayEnter(int depth) const {
@@ -157,7 +221,9 @@ class Walker {
       }
     }
     std::vector<Item> items;
-    const int error = List(fd, depth, items);
+    std::vector<std::string> sidecars;
+    const int error = List(fd, depth, items, sidecars);
+    const SidecarIndex sidecar_index(std::move(sidecars));
     if (error != 0) {
       // What was listed before the error is kept; the folder is named.
       Skip(relative.empty() ? "." : relative,
@@ -176,7 +242,7 @@ class Walker {
             paths_.AddFolder(relative);
             folder_added = true;
           }
-          paths_.Add(item.name);
+          paths_.Add(item.name, sidecar_index.Find(item.name));
           break;
         case Item::kSkip:
           Skip(Join(relative, item.name), item.reason, false);
@@ -200,7 +266,8 @@ class Walker {
 
   // Reads the folder's entries into `items` and closes `fd`; returns the error
   // number that ended the listing early, or 0.
-  int List(int fd, int depth, std::vector<Item>& items) {
+  int List(int fd, int depth, std::vector<Item>& items,
+           std::vector<std::string>& sidecars) {
     DIR* dir = ::fdopendir(fd);
     if (dir == nullptr) {
       const int error = errno;
@@ -249,7 +316,11 @@ class Walker {
         if (type == DT_DIR && !options_.follow_links) continue;
       }
       if (type == DT_REG) {
-        if (photo) items.push_back({std::string(name), Item::kPhoto});
+        if (photo) {
+          items.push_back({std::string(name), Item::kPhoto});
+        } else if (IsXmpName(name)) {
+          sidecars.emplace_back(name);
+        }
       } else if (type == DT_DIR) {
         if (enter) items.push_back({std::string(name), Item::kFolder});
       } else if (photo) {

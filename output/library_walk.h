@@ -30,6 +30,8 @@ struct WalkSkip {
   // The entry was a folder, not a photograph; its photographs, if any, are
   // not in the list either.
   bool folder = false;
+  // Photographs listed before it: where it stands among them in path order.
+  size_t photos_before = 0;
 };
 
 using WalkSkipStep = std::function<void(const WalkSkip& skip)>;
@@ -79,7 +81,9 @@ class PhotoPaths {
 // component, so "2023/02/x.jpg" comes after "2023/01/z.jpg". In a recursive
 // walk names beginning with "." are skipped. A FIFO or device named like a
 // photograph, a broken link, a link loop and a folder that cannot be read are
-// handed to `skip` (when set) and the walk goes on. Throws FileError when the
+// handed to `skip` (when set) and the walk goes on. Each photograph is paired
+// with its XMP sidecar from the same listing (NAME.EXT.xmp, else NAME.xmp,
+// any case, the photograph's own spelling first). Throws FileError when the
 // root itself cannot be listed ("Folder not found", "Not a folder", "File
 // access denied"). `cancel` (when set) ends the walk early; the list then
 // holds what was found so far.

@@ -147,6 +147,19 @@ TEST_F(WalkTest, NamesAFolderItCannotReadAndGoesOn) {
   }
 }
 
+TEST_F(WalkTest, PairsEachPhotoWithItsSidecarFromTheSameListing) {
+  for (const char* p : {"a.jpg", "a.xmp", "a.jpg.xmp", "B.JPG", "b.XMP",
+                        "c.jpg", "c.XMP", "c.xmp", "d.jpg", "other.xmp"}) {
+    Touch(p);
+  }
+  const PhotoPaths paths = WalkLibrary(root_.path(), {});
+  ASSERT_EQ(paths.size(), 4u);
+  EXPECT_EQ(paths.Sidecar(0), "a.jpg.xmp");  // NAME.EXT.xmp first
+  EXPECT_EQ(paths.Sidecar(1), "b.XMP");      // any case
+  EXPECT_EQ(paths.Sidecar(2), "c.xmp");      // the photo's own spelling
+  EXPECT_EQ(paths.Sidecar(3), "");
+}
+
 TEST_F(WalkTest, RootErrorsThrowAsForAFlatFolder) {
   EXPECT_THROW(WalkLibrary(root_.path() / "none", {.recursive = true}),
                FileError);
