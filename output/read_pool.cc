@@ -37,11 +37,20 @@ class ReadOne {
     out.failed = false;
     out.error.clear();
     const std::string path = root_ + '/' + paths_.Path(i);
+    // The sidecar was found in the walk's listing: no lookup per photograph.
+    std::filesystem::path sidecar;
+    if (!paths_.Sidecar(i).empty()) {
+      sidecar = root_;
+      if (!paths_.Folder(i).empty()) sidecar /= paths_.Folder(i);
+      sidecar /= paths_.Sidecar(i);
+    }
+    const std::filesystem::path* sidecar_or_none =
+        sidecar.empty() ? nullptr : &sidecar;
     try {
       if (with_listing) {
-        reader.ReadPhoto(path, out.position);
+        reader.ReadPhoto(path, out.position, sidecar_or_none);
       } else {
-        reader.ReadPosition(path, out.position);
+        reader.ReadPosition(path, out.position, sidecar_or_none);
       }
     } catch (const FileError& e) {
       out.failed = true;
@@ -121,7 +130,8 @@ class Pool {
         ready_[slot] = 0;
         handed_ = i + 1;
       }
-      space_.notify_all();
+      // One slot came free: one more read may start.
+      space_.notify_one();
       if (i + 1 == total_ && options_.last_listing != nullptr)
         *options_.last_listing = std::move(last_listing_);
       step(i, read);

@@ -72,7 +72,7 @@ TEST_F(WalkTest, ListsATreeInPathOrderWithTheFileListsNameOrder) {
 
 TEST_F(WalkTest, FlatWalkListsWhatListPhotoFilesLists) {
   for (const char* p :
-       {"b.JPG", ".hidden.jpg", "a.jpeg", "sub/c.jpg", "B.jpg", "x.png"}) {
+       {"b.JPG", ".hidden.jpg", "a.jpeg", "sub/c.jpg", "B.jpg", "x.txt"}) {
     Touch(p);
   }
   Link("a.jpeg", "link.jpg");

@@ -86,6 +86,32 @@ TEST_F(ReadPoolTest, HandsReadsOnInTheSerialOrderWhateverTheThreads) {
   }
 }
 
+TEST(ReadPoolSidecarTest, ReadsEachPhotoWithTheSidecarTheWalkFound) {
+  TempFolder root;
+  testing::Photo no_gps = testing::GeotaggedPhoto(1, 1, {});
+  no_gps.gps.clear();
+  fs::create_directory(root.path() / "trip");
+  testing::WriteFile(root.path() / "trip/a.jpg", testing::BuildJpeg(no_gps));
+  testing::WriteFile(root.path() / "trip/b.jpg", testing::BuildJpeg(no_gps));
+  testing::WriteFile(root.path() / "trip/a.xmp",
+                     R"(<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description xmlns:exif="http://ns.adobe.com/exif/1.0/"
+    exif:GPSLatitude="53,7.9535400N" exif:GPSLongitude="8,43.1517600E"/>
+ </rdf:RDF>
+</x:xmpmeta>)");
+  const PhotoPaths paths = WalkLibrary(root.path(), {.recursive = true});
+  std::vector<std::optional<int64_t>> latitudes;
+  for (int jobs : {1, 2}) {
+    latitudes.clear();
+    ReadPhotosInOrder(
+        paths, root.path(), Jobs(jobs), [&](size_t, const PhotoRead& read) {
+          latitudes.push_back(read.position.latitude_microdegrees);
+        });
+    EXPECT_THAT(latitudes, ::testing::ElementsAre(53132559, std::nullopt));
+  }
+}
+
 TEST_F(ReadPoolTest, ReportsProgressAndGivesTheLastListing) {
   std::vector<int> done;
   PhotoListing listing;
