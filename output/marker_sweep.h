@@ -34,8 +34,9 @@ struct SweepResult {
   bool cancelled = false;
 };
 
-// Reads `file_names` (bare names in `folder`) in order with `reader`, resetting
-// `position` before each read. A photograph that cannot be read is skipped and
+// Reads `file_names` (bare names, or paths relative to `folder`) on the read
+// pool (kDefaultReadJobs threads) and hands them on in their order, each read
+// from a fresh position. A photograph that cannot be read is skipped and
 // collected, and the sweep goes on. Only the last photograph is read with its
 // listing: afterwards `reader.listing()` and `position` describe it.
 SweepResult SweepMarkers(const std::vector<std::string>& file_names,
