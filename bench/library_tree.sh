@@ -81,8 +81,10 @@ measure() {  # $1 the cache state, $2 runs, the rest hyperfine's options
     "$results/$state.json" | tee -a "$results/summary.md"
 }
 
-find "$tree" -type f -exec cat {} + >/dev/null
-measure warm "$runs" --warmup 1
+# Warm: the bytes every command reads are put in the page cache before each
+# run, as other work on a shared machine may drop the caches between runs.
+warm="$stage/rideridu_bench_sweep -r --jobs 4 '$tree' >/dev/null"
+measure warm "$runs" --prepare "$warm"
 if [ "$cold" = 1 ]; then
   if sh -c "$drop" 2>/dev/null; then
     measure cold "$cold_runs" --prepare "$drop"
@@ -94,6 +96,7 @@ fi
 
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 log ""
+sh -c "$warm"
 log "## Peak resident memory (warm)"
 log ""
 log "| command | peak kB |"
