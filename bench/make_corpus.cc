@@ -6,11 +6,14 @@
 // Usage: rideridu_bench_corpus BASE.jpg OUT_DIR N
 //        rideridu_bench_corpus --links SRC_DIR OUT_DIR COPIES
 //        rideridu_bench_corpus --cycle PHOTO_DIR OUT_DIR N
+//        rideridu_bench_corpus --tree PHOTO_DIR OUT_DIR N
 // The second form fills OUT_DIR with COPIES hard links of every photo of
 // SRC_DIR ("0_IMG_000000.jpg", ...): many names, one copy on disk. The third
 // fills OUT_DIR with N real copies of the "*.jpg" and "*.JPG" files of
 // PHOTO_DIR, taken in name order over and over ("R000000_name.jpg", ...), so
-// that a cold read meets N distinct files on disk.
+// that a cold read meets N distinct files on disk. The fourth builds a library
+// tree of N such copies, each cut after its first 64 KiB (the Exif stays
+// whole): 100 to a folder "PPP/FF/", ten folders to a parent.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -225,7 +228,52 @@ int Cycle(const std::filesystem::path& photo_dir,
   return 0;
 }
 
+int Tree(const std::filesystem::path& photo_dir,
+         const std::filesystem::path& out_dir, int n) {
+  std::vector<std::filesystem::path> photos;
+  for (const auto& entry : std::filesystem::directory_iterator(photo_dir)) {
+    if (entry.is_regular_file() && IsJpg(entry.path())) {
+      photos.push_back(entry.path());
+    }
+  }
+  if (photos.empty()) {
+    std::cerr << "no *.jpg or *.JPG photo in " << photo_dir << "\n";
+    return 1;
+  }
+  std::sort(photos.begin(), photos.end());
+  std::vector<std::string> heads;
+  for (const auto& photo : photos) {
+    std::ifstream in(photo, std::ios::binary);
+    std::string bytes(64 * 1024, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    heads.push_back(std::move(bytes));
+  }
+  for (int i = 0; i < n; ++i) {
+    const size_t k = static_cast<size_t>(i) % photos.size();
+    char folder[16];
+    std::snprintf(folder, sizeof folder, "%03d/%02d", i / 1000, i / 100 % 10);
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "R%06d_", i);
+    const std::filesystem::path dir = out_dir / folder;
+    if (i % 100 == 0) std::filesystem::create_directories(dir);
+    std::ofstream out(dir / (prefix + photos[k].filename().string()),
+                      std::ios::binary);
+    out << heads[k];
+    if (!out) {
+      std::cerr << "cannot write in " << dir << "\n";
+      return 1;
+    }
+  }
+  std::cout << n << " photos in " << (n + 99) / 100 << " folders of " << out_dir
+            << "\n";
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--tree") {
+    return Tree(argv[2], argv[3], std::stoi(argv[4]));
+  }
   if (argc == 5 && std::string(argv[1]) == "--links") {
     return Links(argv[2], argv[3], std::stoi(argv[4]));
   }
@@ -235,7 +283,8 @@ int main(int argc, char** argv) {
   if (argc != 4) {
     std::cerr << "usage: " << argv[0] << " BASE.jpg OUT_DIR N\n       "
               << argv[0] << " --links SRC_DIR OUT_DIR COPIES\n       "
-              << argv[0] << " --cycle PHOTO_DIR OUT_DIR N\n";
+              << argv[0] << " --cycle PHOTO_DIR OUT_DIR N\n       " << argv[0]
+              << " --tree PHOTO_DIR OUT_DIR N\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);

@@ -8,14 +8,17 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "cli/output_options.h"
 #include "cli/report.h"
 #include "cli/terminal_text.h"
 #include "exif/errors.h"
 #include "exif/photo_kinds.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
+#include "output/library_walk.h"
 #include "output/position_text.h"
 
 namespace rideridu::cli {
@@ -29,6 +32,7 @@ constexpr const char* kNotReadable =
 struct ListOptions {
   bool json = false;
   std::vector<std::string> photos;
+  WalkOptions walk;
 };
 
 nlohmann::json TextOrNull(const std::string& text) {
@@ -170,36 +174,69 @@ void PrintJsonElement(const nlohmann::json& element, bool first) {
   }
 }
 
+// Reads and prints one photograph with its sidecar; false when it could not be
+// read. Without a `sidecar` from a folder walk one is looked for, unless the
+// file is an XMP file named on its own.
+bool ListPhoto(const std::string& file, bool json, bool& first,
+               std::optional<std::filesystem::path> sidecar = std::nullopt,
+               bool walked = false) {
+  // A reader per photo: a failed open must not show the previous photo's
+  // lines.
+  PhotoReader reader;
+  PhotoPosition position;
+  position.ResetForRead();
+  std::optional<std::string> error;
+  try {
+    if (!walked && !IsSidecarName(file)) sidecar = FindSidecar(file);
+    reader.ReadPhoto(file, position, sidecar ? &*sidecar : nullptr);
+    if (reader.listing().not_jpeg) error = kNotReadable;
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (json) {
+    PrintJsonElement(PhotoJson(file, reader, position, error), first);
+    first = false;
+  } else {
+    PrintText(file, reader, position);
+    if (error) ReportError(*error, file);
+  }
+  return !error;
+}
+
 // Every photograph is printed as soon as it is read: memory stays flat however
-// many photographs are listed.
+// many photographs are listed. With --recursive a folder stands for the
+// photographs of its tree, in path order; what the walk leaves out is named on
+// stderr as it is met.
 int RunList(const ListOptions& options) {
   bool any_failed = false;
   bool first = true;
   if (options.json) std::cout << "[";
-  for (const std::string& file : options.photos) {
-    // A reader per photo: a failed open must not show the previous photo's
-    // lines.
-    PhotoReader reader;
-    PhotoPosition position;
-    position.ResetForRead();
-    std::optional<std::string> error;
-    try {
-      // A photograph's sidecar is read with it; an XMP file named on its own
-      // is read alone.
-      std::optional<std::filesystem::path> sidecar;
-      if (!IsSidecarName(file)) sidecar = FindSidecar(file);
-      reader.ReadPhoto(file, position, sidecar ? &*sidecar : nullptr);
-      if (reader.listing().not_jpeg) error = kNotReadable;
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    if (error) any_failed = true;
-    if (options.json) {
-      PrintJsonElement(PhotoJson(file, reader, position, error), first);
-      first = false;
-    } else {
-      PrintText(file, reader, position);
-      if (error) ReportError(*error, file);
+  for (const std::string& argument : options.photos) {
+    std::error_code ec;
+    if (options.walk.recursive && std::filesystem::is_directory(argument, ec)) {
+      PhotoPaths paths;
+      try {
+        paths = WalkLibrary(argument, options.walk, [&](const WalkSkip& skip) {
+          any_failed = true;
+          ReportError(skip.reason, std::filesystem::path(argument) / skip.path);
+        });
+      } catch (const FileError& e) {
+        any_failed = true;
+        ReportError(e, argument);
+        continue;
+      }
+      for (size_t i = 0; i < paths.size() && std::cout; ++i) {
+        const std::filesystem::path folder =
+            std::filesystem::path(argument) / paths.Folder(i);
+        std::optional<std::filesystem::path> sidecar;
+        if (!paths.Sidecar(i).empty()) sidecar = folder / paths.Sidecar(i);
+        if (!ListPhoto((folder / paths.Name(i)).string(), options.json, first,
+                       sidecar, true)) {
+          any_failed = true;
+        }
+      }
+    } else if (!ListPhoto(argument, options.json, first)) {
+      any_failed = true;
     }
     // Standard output has failed (a full disk): the rest would be lost too.
     // main reports it.
@@ -228,8 +265,10 @@ void AddListCommand(CLI::App& app) {
                    "Photographs, videos or XMP sidecars to read, in order "
                    "(JPEG, HEIF, AVIF, TIFF and raw, WebP, PNG, JPEG XL, "
                    "MOV, MP4; a photograph's NAME.xmp sidecar is read with "
-                   "it)")
+                   "it); with --recursive a folder stands for the "
+                   "photographs of its tree")
       ->required();
+  AddTreeOptions(list, options->walk);
   list->callback([options] { throw CLI::RuntimeError(RunList(*options)); });
 }
 

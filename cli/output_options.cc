@@ -40,6 +40,22 @@ void AddKeepZeroOption(CLI::App* command, bool& keep_zero) {
                     "Write photographs whose position is exactly 0\xC2\xB0 "
                     "0\xC2\xB0 too; by default they are left out and named, "
                     "since cameras write it when they have no fix");
+
+void AddTreeOptions(CLI::App* command, WalkOptions& walk) {
+  CLI::Option* recursive = command->add_flag(
+      "-r,--recursive", walk.recursive,
+      "Take the photographs of every subfolder too, in path order (names "
+      "beginning with \".\" are left out)");
+  command
+      ->add_flag("--follow-links", walk.follow_links,
+                 "With --recursive, enter symbolic links to folders (a link "
+                 "back into its own tree is named and not entered)")
+      ->needs(recursive);
+  command
+      ->add_option("--max-depth", walk.max_depth,
+                   "With --recursive, enter at most N levels of subfolders")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(recursive);
 }
 
 }  // namespace rideridu::cli

@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "output/library_walk.h"
+
 namespace rideridu::cli {
 
 // Footer for the commands that need no key.
@@ -17,5 +19,8 @@ void AddFolderOption(CLI::App* command, std::string& folder);
 void AddMarkerOption(CLI::App* command, int& marker);
 // --keep-zero: write photographs at exactly 0° 0° too.
 void AddKeepZeroOption(CLI::App* command, bool& keep_zero);
+
+// --recursive (-r), --follow-links and --max-depth N.
+void AddTreeOptions(CLI::App* command, WalkOptions& walk);
 
 }  // namespace rideridu::cli

@@ -1,10 +1,13 @@
-// The shared walk over the listed photographs.
+// The shared walk over the listed photographs: read on the read pool and
+// handed on in list order; the last one is read with its listing, so that the
+// window can show it.
 #include "marker_sweep.h"
 
 #include <cstdint>
 
 #include "exif/errors.h"
-#include "exif/photo_reader.h"
+#include "output/library_walk.h"
+#include "output/read_pool.h"
 #include "position_text.h"
 
 namespace rideridu {
@@ -13,13 +16,6 @@ namespace {
 constexpr int64_t kMaxLatitude = 90'000'000;  // microdegrees
 constexpr const char* kDegree = "\xC2\xB0";   // UTF-8: the message holds
                                               // UTF-8 names beside it
-
-bool Cancelled(const SweepControl& control, int done, int total) {
-  if (control.cancel && control.cancel->load(std::memory_order_relaxed)) {
-    return true;
-  }
-  return control.progress && !control.progress(done, total);
-}
 
 }  // namespace
 
@@ -43,52 +39,54 @@ SweepResult SweepMarkers(const PhotoSet& photos, const PhotoStep& step,
                          const SweepOptions& options,
                          const SweepControl& control) {
   SweepResult result;
-  PhotoReader reader;
-  PhotoPosition position;
-  const int total = static_cast<int>(photos.paths.size());
-  for (int i = 0; i < total; ++i) {
-    if (Cancelled(control, i, total)) {
-      result.cancelled = true;
-      return result;
+  // The read pool takes the list compactly, each folder once.
+  PhotoPaths paths;
+  std::string folder;
+  for (const std::string& path : photos.paths) {
+    const size_t slash = path.rfind('/');
+    std::string path_folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash);
+    if (path_folder != folder) {
+      folder = path_folder;
+      paths.AddFolder(path_folder);
     }
-    const std::string& file_name = photos.paths[static_cast<size_t>(i)];
-    // Time and camera are reset too, so a photograph without them never shows
-    // those of the one read before it.
-    position.ResetForRead();
-    const bool last = i == total - 1;
-    try {
-      // Only the last photograph's listing is ever shown; the others are read
-      // for their position alone, which gives the same numbers and errors.
-      const std::string path = (photos.root / file_name).string();
-      if (last) {
-        reader.ReadPhoto(path, position);
-      } else {
-        reader.ReadPosition(path, position);
-      }
-    } catch (const FileError& e) {
-      result.skipped.push_back({file_name, e.what()});
-      if (last) result.last_listing = reader.listing();
-      continue;
-    } catch (const ConversionError& e) {
-      result.skipped.push_back({file_name, e.what()});
-      if (last) result.last_listing = reader.listing();
-      continue;
-    }
-    if (last) {
-      result.last_listing = reader.listing();
-      result.last_position = position;
-    }
-    if (!position.HasPosition()) continue;
-    if (std::string problem = PositionProblem(position, options.keep_zero);
-        !problem.empty()) {
-      result.skipped.push_back(
-          {file_name, std::move(problem), SkippedPhoto::Why::kNoPosition});
-      continue;
-    }
-    step(file_name, position);
-    ++result.marker_count;
+    paths.Add(slash == std::string::npos ? std::string_view(path)
+                                         : std::string_view(path).substr(
+                                               slash + 1));
   }
-  if (Cancelled(control, total, total)) result.cancelled = true;
+  const size_t total = photos.paths.size();
+  PhotoListing last_listing;
+  ReadPoolOptions pool;
+  pool.jobs = options.jobs;
+  pool.cancel = control.cancel;
+  pool.progress = control.progress;
+  // Only the last photograph's listing is ever shown; the others are read
+  // for their position alone, which gives the same numbers and errors.
+  pool.last_listing = &last_listing;
+  const bool finished = ReadPhotosInOrder(
+      paths, photos.root, pool, [&](size_t i, const PhotoRead& read) {
+        const std::string& file_name = photos.paths[i];
+        const bool last = i + 1 == total;
+        if (last) {
+          result.last_listing = last_listing;
+          if (!read.failed) result.last_position = read.position;
+        }
+        if (read.failed) {
+          result.skipped.push_back({file_name, read.error});
+          return;
+        }
+        const PhotoPosition& position = read.position;
+        if (!position.HasPosition()) return;
+        if (std::string problem = PositionProblem(position, options.keep_zero);
+            !problem.empty()) {
+          result.skipped.push_back(
+              {file_name, std::move(problem), SkippedPhoto::Why::kNoPosition});
+          return;
+        }
+        step(file_name, position);
+        ++result.marker_count;
+      });
+  if (!finished) result.cancelled = true;
   return result;
 }
 

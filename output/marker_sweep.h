@@ -46,6 +46,8 @@ struct SweepControl {
 struct SweepOptions {
   // Keep photographs at exactly 0° 0°, which cameras write without a fix.
   bool keep_zero = false;
+  // Threads that read (the read pool's); 0 chooses the measured default.
+  int jobs = 0;
 };
 
 // Called with each photograph that has a usable position, in list order.

@@ -71,3 +71,14 @@ std::string MarkerName(std::string_view file_name) {
 }
 
 }  // namespace rideridu
+
+namespace rideridu {
+
+bool IsPhotoFileName(std::string_view name) { return HasPhotoExtension(name); }
+
+bool PhotoNameLess(std::string_view a, std::string_view b) {
+  const int order = CompareIgnoringCase(a, b);
+  return order != 0 ? order < 0 : a < b;
+}
+
+}  // namespace rideridu

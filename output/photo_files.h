@@ -21,4 +21,9 @@ std::vector<std::string> ListPhotoFiles(const std::filesystem::path& folder);
 // fewer.
 std::string MarkerName(std::string_view file_name);
 
+// The name has the extension of a photograph the reader reads (any case).
+bool IsPhotoFileName(std::string_view name);
+// The file list's order: case-insensitive in ASCII, ties by the bytes.
+bool PhotoNameLess(std::string_view a, std::string_view b);
+
 }  // namespace rideridu

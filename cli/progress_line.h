@@ -1,0 +1,39 @@
+// The one self-rewriting stderr line that shows a long sweep going on: photos
+// read, with a position, skipped, photos a second.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace rideridu::cli {
+
+class ProgressLine {
+ public:
+  // Shows nothing when `quiet` or when stderr is not a terminal.
+  explicit ProgressLine(bool quiet);
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+  ~ProgressLine() { Clear(); }
+
+  // Counts so far; drawn once the sweep has run half a second, then at most
+  // ten times a second.
+  void Update(size_t read, size_t with_position, size_t skipped);
+  // Wipes the line, so a message can go to stderr; the next Update draws it
+  // again.
+  void Clear();
+
+  // The line's text, for tests: "1200 read, 800 with a position, 3 skipped,
+  // 2400 photos/s".
+  static std::string Text(size_t read, size_t with_position, size_t skipped,
+                          double seconds);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool enabled_;
+  bool shown_ = false;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point last_draw_{};
+};
+
+}  // namespace rideridu::cli

@@ -1,0 +1,352 @@
+// The library walk: one listing of each folder, sorted once, with no stat for
+// a plain file or folder (the directory entry's type says enough).
+#include "output/library_walk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <utility>
+
+#include "exif/errors.h"
+#include "output/atomic_file.h"
+#include "output/photo_files.h"
+
+namespace rideridu {
+
+std::string PhotoPaths::Path(size_t i) const {
+  const std::string& folder = Folder(i);
+  const std::string_view name = Name(i);
+  if (folder.empty()) return std::string(name);
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path.append(folder).append(1, '/').append(name);
+  return path;
+}
+
+std::string_view PhotoPaths::Name(size_t i) const {
+  const Entry& e = entries_[i];
+  return std::string_view(names_).substr(e.name_start, e.name_size);
+}
+
+const std::string& PhotoPaths::Folder(size_t i) const {
+  return folders_[entries_[i].folder];
+}
+
+std::string_view PhotoPaths::Sidecar(size_t i) const {
+  const Entry& e = entries_[i];
+  return std::string_view(names_).substr(e.name_start + e.name_size,
+                                         e.sidecar_size);
+}
+
+size_t PhotoPaths::MemoryBytes() const {
+  size_t bytes = names_.capacity() + entries_.capacity() * sizeof(Entry) +
+                 folders_.capacity() * sizeof(std::string);
+  for (const std::string& f : folders_) {
+    if (f.capacity() > 15) bytes += f.capacity() + 1;  // past the short-string
+  }
+  return bytes;
+}
+
+void PhotoPaths::AddFolder(std::string relative_folder) {
+  folders_.push_back(std::move(relative_folder));
+}
+
+void PhotoPaths::Add(std::string_view name, std::string_view sidecar) {
+  if (folders_.empty()) folders_.emplace_back();
+  if (names_.size() + name.size() + sidecar.size() >
+      std::numeric_limits<uint32_t>::max()) {
+    throw FileError("Too many photographs");
+  }
+  entries_.push_back({static_cast<uint32_t>(folders_.size() - 1),
+                      static_cast<uint32_t>(names_.size()),
+                      static_cast<uint16_t>(name.size()),
+                      static_cast<uint16_t>(sidecar.size())});
+  names_.append(name).append(sidecar);
+}
+
+void PhotoPaths::ShrinkToFit() {
+  folders_.shrink_to_fit();
+  names_.shrink_to_fit();
+  entries_.shrink_to_fit();
+}
+
+namespace {
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return out;
+}
+
+std::string ErrorText(int error_number) {
+  try {
+    ThrowFileError(error_number);
+  } catch (const FileError& e) {
+    return e.what();
+  }
+}
+
+std::string Join(const std::string& folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path.append(folder).append(1, '/').append(name);
+  return path;
+}
+
+// One kept entry of a folder's listing, sorted before anything is done with
+// it so that photographs, subfolders and skips all come in path order.
+struct Item {
+  enum Kind { kPhoto, kFolder, kSkip };
+  std::string name;
+  Kind kind;
+  const char* reason = nullptr;  // for kSkip
+};
+
+bool IsXmpName(std::string_view name) {
+  if (name.size() < 4) return false;
+  const std::string tail = LowerAscii(name.substr(name.size() - 4));
+  return tail == ".xmp";
+}
+
+// The XMP files of one folder, found by name for each photograph without a
+// stat or a scan: NAME.EXT.xmp before NAME.xmp, and the spelling of the
+// photograph's own name before other cases.
+class SidecarIndex {
+ public:
+  explicit SidecarIndex(std::vector<std::string> names) {
+    for (std::string& name : names)
+      by_lower_.emplace_back(LowerAscii(name), std::move(name));
+    std::sort(by_lower_.begin(), by_lower_.end());
+  }
+
+  std::string_view Find(std::string_view photo) const {
+    if (by_lower_.empty()) return {};
+    const std::string with_ext = std::string(photo) + ".xmp";
+    std::string_view hit = Lookup(with_ext);
+    if (!hit.empty()) return hit;
+    const size_t dot = photo.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    return Lookup(std::string(photo.substr(0, dot)) + ".xmp");
+  }
+
+ private:
+  std::string_view Lookup(const std::string& wanted) const {
+    const std::string key = LowerAscii(wanted);
+    auto it = std::lower_bound(by_lower_.begin(), by_lower_.end(), key,
+                               [](const auto& entry, const std::string& k) {
+                                 return entry.first < k;
+                               });
+    // The exact name first, then the photograph's spelling of its part of
+    // the name, then any case.
+    std::string_view same_stem, first;
+    for (; it != by_lower_.end() && it->first == key; ++it) {
+      const std::string_view name = it->second;
+      if (name == wanted) return name;
+      if (same_stem.empty() &&
+          name.substr(0, name.size() - 4) ==
+              std::string_view(wanted).substr(0, wanted.size() - 4)) {
+        same_stem = name;
+      }
+      if (first.empty()) first = name;
+    }
+    if (!same_stem.empty()) return same_stem;
+    return first;
+  }
+
+  std::vector<std::pair<std::string, std::string>> by_lower_;
+};
+
+class Walker {
+ public:
+  Walker(const std::filesystem::path& root, const WalkOptions& options,
+         const WalkSkipStep& skip, const std::atomic<bool>* cancel,
+         OpenFolderFunction open_folder)
+      : root_(root.string()),
+        options_(options),
+        skip_(skip),
+        cancel_(cancel),
+        open_folder_(open_folder != nullptr ? open_folder : &OpenFolder) {}
+
+  PhotoPaths Run() {
+    const int fd = open_folder_(root_.c_str());
+    if (fd < 0) {
+      const int error = errno;
+      if (error == ENOENT) throw FileError("Folder not found");
+      if (error == ENOTDIR) throw FileError("Not a folder");
+      ThrowFileError(error);
+    }
+    Walk(fd, std::string(), 0);
+    paths_.ShrinkToFit();
+    return std::move(paths_);
+  }
+
+ private:
+  static int OpenFolder(const char* path) {
+    return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+
+  bool Cancelled() const {
+    return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
+  }
+
+  void Skip(std::string path, std::string reason, bool folder) {
+    if (skip_)
+      skip_(
+          WalkSkip{std::move(path), std::move(reason), folder, paths_.size()});
+  }
+
+  bool MayEnter(int depth) const {
+    return options_.recursive &&
+           (options_.max_depth < 0 || depth < options_.max_depth);
+  }
+
+  // Takes ownership of `fd`, an open folder at `relative` (empty: the root).
+  void Walk(int fd, const std::string& relative, int depth) {
+    struct stat self = {};
+    if (::fstat(fd, &self) == 0) {
+      for (const auto& [dev, ino] : ancestors_) {
+        if (dev == self.st_dev && ino == self.st_ino) {
+          ::close(fd);
+          Skip(relative, "Symbolic link loop, not entered", true);
+          return;
+        }
+      }
+    }
+    std::vector<Item> items;
+    std::vector<std::string> sidecars;
+    const int error = List(fd, depth, items, sidecars);
+    const SidecarIndex sidecar_index(std::move(sidecars));
+    if (error != 0) {
+      // What was listed before the error is kept; the folder is named.
+      Skip(relative.empty() ? "." : relative,
+           "Folder cannot be read: " + ErrorText(error), true);
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      return PhotoNameLess(a.name, b.name);
+    });
+    bool folder_added = false;
+    ancestors_.emplace_back(self.st_dev, self.st_ino);
+    for (const Item& item : items) {
+      if (Cancelled()) break;
+      switch (item.kind) {
+        case Item::kPhoto:
+          if (!folder_added) {
+            paths_.AddFolder(relative);
+            folder_added = true;
+          }
+          paths_.Add(item.name, sidecar_index.Find(item.name));
+          break;
+        case Item::kSkip:
+          Skip(Join(relative, item.name), item.reason, false);
+          break;
+        case Item::kFolder: {
+          const std::string sub = Join(relative, item.name);
+          const int sub_fd = open_folder_((root_ + "/" + sub).c_str());
+          if (sub_fd < 0) {
+            Skip(sub, "Folder cannot be read: " + ErrorText(errno), true);
+            break;
+          }
+          // The next photograph of this folder belongs to it again.
+          Walk(sub_fd, sub, depth + 1);
+          folder_added = false;
+          break;
+        }
+      }
+    }
+    ancestors_.pop_back();
+  }
+
+  // Reads the folder's entries into `items` and closes `fd`; returns the error
+  // number that ended the listing early, or 0.
+  int List(int fd, int depth, std::vector<Item>& items,
+           std::vector<std::string>& sidecars) {
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+      const int error = errno;
+      ::close(fd);
+      return error;
+    }
+    const bool enter = MayEnter(depth);
+    int error = 0;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(dir);
+      if (entry == nullptr) {
+        error = errno;
+        break;
+      }
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (options_.recursive && name.front() == '.') continue;
+      const bool photo = IsPhotoFileName(name);
+      unsigned char type = entry->d_type;
+      if (type == DT_UNKNOWN) {
+        struct stat info;
+        if (::fstatat(::dirfd(dir), entry->d_name, &info,
+                      AT_SYMLINK_NOFOLLOW) != 0) {
+          continue;  // gone since it was listed
+        }
+        type = S_ISLNK(info.st_mode)   ? DT_LNK
+               : S_ISDIR(info.st_mode) ? DT_DIR
+               : S_ISREG(info.st_mode) ? DT_REG
+                                       : DT_FIFO;
+      }
+      if (type == DT_LNK) {
+        if (!photo && !(enter && options_.follow_links)) continue;
+        struct stat target;
+        if (::fstatat(::dirfd(dir), entry->d_name, &target, 0) != 0) {
+          if (!photo) continue;
+          const char* reason = errno == ELOOP    ? "Symbolic link loop"
+                               : errno == ENOENT ? "Broken symbolic link"
+                                                 : "File access denied";
+          items.push_back({std::string(name), Item::kSkip, reason});
+          continue;
+        }
+        type = S_ISDIR(target.st_mode)   ? DT_DIR
+               : S_ISREG(target.st_mode) ? DT_REG
+                                         : DT_FIFO;
+        if (type == DT_DIR && !options_.follow_links) continue;
+      }
+      if (type == DT_REG) {
+        if (photo) {
+          items.push_back({std::string(name), Item::kPhoto});
+        } else if (IsXmpName(name)) {
+          sidecars.emplace_back(name);
+        }
+      } else if (type == DT_DIR) {
+        if (enter) items.push_back({std::string(name), Item::kFolder});
+      } else if (photo) {
+        items.push_back({std::string(name), Item::kSkip, "Not a regular file"});
+      }
+    }
+    ::closedir(dir);
+    return error;
+  }
+
+  std::string root_;
+  const WalkOptions& options_;
+  const WalkSkipStep& skip_;
+  const std::atomic<bool>* cancel_;
+  OpenFolderFunction open_folder_;
+  PhotoPaths paths_;
+  std::vector<std::pair<dev_t, ino_t>> ancestors_;
+};
+
+}  // namespace
+
+PhotoPaths WalkLibrary(const std::filesystem::path& root,
+                       const WalkOptions& options, const WalkSkipStep& skip,
+                       const std::atomic<bool>* cancel,
+                       OpenFolderFunction open_folder) {
+  return Walker(root, options, skip, cancel, open_folder).Run();
+}
+
+}  // namespace rideridu

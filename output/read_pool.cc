@@ -1,0 +1,200 @@
+// The read pool: threads claim the next photograph only while it lies within
+// the window past the last one handed on, so finished reads never pile up.
+#include "output/read_pool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "exif/errors.h"
+#include "exif/photo_reader.h"
+
+namespace rideridu {
+namespace {
+
+constexpr int kMaxJobs = 64;
+// How often a waiting sweep looks at a cancel flag set by a signal handler,
+// which cannot wake a condition variable.
+constexpr std::chrono::milliseconds kCancelPoll{10};
+
+bool IsSet(const std::atomic<bool>* flag) {
+  return flag != nullptr && flag->load(std::memory_order_relaxed);
+}
+
+class ReadOne {
+ public:
+  ReadOne(const PhotoPaths& paths, const std::filesystem::path& root)
+      : paths_(paths), root_(root.string()) {}
+
+  void operator()(PhotoReader& reader, size_t i, bool with_listing,
+                  PhotoRead& out) const {
+    // Time and camera are reset too, so a photograph without them never
+    // shows those of the one read before it.
+    out.position.ResetForRead();
+    out.failed = false;
+    out.error.clear();
+    const std::string path = root_ + '/' + paths_.Path(i);
+    // The sidecar was found in the walk's listing: no lookup per photograph.
+    std::filesystem::path sidecar;
+    if (!paths_.Sidecar(i).empty()) {
+      sidecar = root_;
+      if (!paths_.Folder(i).empty()) sidecar /= paths_.Folder(i);
+      sidecar /= paths_.Sidecar(i);
+    }
+    const std::filesystem::path* sidecar_or_none =
+        sidecar.empty() ? nullptr : &sidecar;
+    try {
+      if (with_listing) {
+        reader.ReadPhoto(path, out.position, sidecar_or_none);
+      } else {
+        reader.ReadPosition(path, out.position, sidecar_or_none);
+      }
+    } catch (const FileError& e) {
+      out.failed = true;
+      out.error = e.what();
+    } catch (const ConversionError& e) {
+      out.failed = true;
+      out.error = e.what();
+    }
+  }
+
+ private:
+  const PhotoPaths& paths_;
+  std::string root_;
+};
+
+bool ReadSerially(const PhotoPaths& paths, const ReadOne& read_one,
+                  const ReadPoolOptions& options, const PhotoReadStep& step) {
+  PhotoReader reader;
+  PhotoRead read;
+  const size_t total = paths.size();
+  const int total_int = static_cast<int>(total);
+  for (size_t i = 0; i < total; ++i) {
+    if (IsSet(options.cancel)) return false;
+    if (options.progress && !options.progress(static_cast<int>(i), total_int))
+      return false;
+    const bool last = i + 1 == total && options.last_listing != nullptr;
+    read_one(reader, i, last, read);
+    if (last) *options.last_listing = reader.listing();
+    step(i, read);
+  }
+  return !(options.progress && !options.progress(total_int, total_int));
+}
+
+class Pool {
+ public:
+  Pool(const PhotoPaths& paths, const ReadOne& read_one,
+       const ReadPoolOptions& options, int jobs)
+      : read_one_(read_one),
+        options_(options),
+        total_(paths.size()),
+        window_(options.window > 0
+                    ? options.window
+                    : std::max<size_t>(256, 32 * static_cast<size_t>(jobs))),
+        slots_(std::min(window_, std::max<size_t>(total_, 1))),
+        ready_(slots_.size(), 0) {
+    window_ = slots_.size();
+    threads_.reserve(static_cast<size_t>(jobs));
+    for (int t = 0; t < jobs; ++t) threads_.emplace_back([this] { Work(); });
+  }
+
+  ~Pool() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    space_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  bool Run(const PhotoReadStep& step) {
+    const int total_int = static_cast<int>(total_);
+    PhotoRead read;
+    for (size_t i = 0; i < total_; ++i) {
+      if (IsSet(options_.cancel)) return false;
+      if (options_.progress &&
+          !options_.progress(static_cast<int>(i), total_int)) {
+        return false;
+      }
+      {
+        std::unique_lock lock(mutex_);
+        const size_t slot = i % window_;
+        while (!ready_[slot]) {
+          filled_.wait_for(lock, kCancelPoll);
+          if (IsSet(options_.cancel)) return false;
+        }
+        std::swap(read, slots_[slot]);
+        ready_[slot] = 0;
+        handed_ = i + 1;
+      }
+      // One slot came free: one more read may start.
+      space_.notify_one();
+      if (i + 1 == total_ && options_.last_listing != nullptr)
+        *options_.last_listing = std::move(last_listing_);
+      step(i, read);
+    }
+    return !(options_.progress && !options_.progress(total_int, total_int));
+  }
+
+ private:
+  void Work() {
+    PhotoReader reader;
+    PhotoRead read;
+    for (;;) {
+      size_t i;
+      {
+        std::unique_lock lock(mutex_);
+        space_.wait(lock, [&] {
+          return stop_ || next_ >= total_ || next_ < handed_ + window_;
+        });
+        if (stop_ || next_ >= total_ || IsSet(options_.cancel)) return;
+        i = next_++;
+      }
+      const bool last = i + 1 == total_ && options_.last_listing != nullptr;
+      read_one_(reader, i, last, read);
+      std::lock_guard lock(mutex_);
+      if (last) last_listing_ = reader.listing();
+      std::swap(slots_[i % window_], read);
+      ready_[i % window_] = 1;
+      // Only the photograph the sweep waits for can wake it.
+      if (i == handed_) filled_.notify_one();
+    }
+  }
+
+  const ReadOne& read_one_;
+  const ReadPoolOptions& options_;
+  const size_t total_;
+  size_t window_;
+
+  std::mutex mutex_;
+  std::condition_variable space_;   // a slot came free, or stop
+  std::condition_variable filled_;  // the awaited read is ready
+  std::vector<PhotoRead> slots_;
+  std::vector<char> ready_;
+  size_t next_ = 0;    // the next photograph to claim
+  size_t handed_ = 0;  // photographs handed on so far
+  bool stop_ = false;
+  PhotoListing last_listing_;
+  std::vector<std::thread> threads_;  // last: started once the rest is set
+};
+
+}  // namespace
+
+bool ReadPhotosInOrder(const PhotoPaths& paths,
+                       const std::filesystem::path& root,
+                       const ReadPoolOptions& options,
+                       const PhotoReadStep& step) {
+  const ReadOne read_one(paths, root);
+  int jobs = options.jobs > 0 ? options.jobs : kDefaultReadJobs;
+  jobs = std::min(jobs, kMaxJobs);
+  if (paths.size() < static_cast<size_t>(jobs))
+    jobs = std::max(1, static_cast<int>(paths.size()));
+  if (jobs == 1) return ReadSerially(paths, read_one, options, step);
+  Pool pool(paths, read_one, options, jobs);
+  return pool.Run(step);
+}
+
+}  // namespace rideridu
