@@ -517,9 +517,8 @@ void TMainForm::LoadSettings() {
     browser_->OpenFolder(folders_.start);
     return;
   }
-  std::string text;
-  NameFileInErrors(FromPath(file), [&] { text = ReadSettingsFile(file); });
-  SettingsReader settings(std::move(text));
+  // Its errors name the file, and a bad number its line too.
+  SettingsReader settings = OpenSettingsFile(file);
   photo_folder_ =
       QFile::decodeName(QByteArray::fromStdString(settings.ReadLine()));
   if (!photo_folder_.isEmpty() && QFileInfo(photo_folder_).isDir()) {

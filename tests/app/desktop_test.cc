@@ -99,8 +99,10 @@ class DesktopTest : public QObject {
     QVERIFY(QDir(photos).removeRecursively());
     QTest::mouseClick(fixture.Find<QPushButton>("createGooglePage"),
                       Qt::LeftButton);
-    QVERIFY2(LastBoxText(fixture).endsWith(": " + photos +
-                                           "/GoogleSatelliteMap.htm"),
+    // The folder is gone, so the file may go elsewhere: the box names the
+    // file and offers Save As.
+    QVERIFY2(LastBoxText(fixture).startsWith("Folder not found: " + photos +
+                                             "/GoogleSatelliteMap.htm"),
              qPrintable(LastBoxText(fixture)));
     fixture.Find<QAction>("saveGpxAction")->trigger();
     QVERIFY(LastBoxText(fixture).endsWith(": " + photos + "/Data.gpx"));

@@ -138,7 +138,7 @@ key=$home/.config/rideridu/googleKey.txt
 [ "$(stat -c %a "$home/.config/rideridu")" = 700 ] || fail "the user's folder is not 0700"
 # ... and its pages take the marker icons from the installed program folder.
 if ls "$work"/photos/*.jpg >/dev/null 2>&1; then
-  as_user rideridu-cli google "$work/photos" >/dev/null || fail "rideridu-cli google"
+  as_user rideridu-cli google --keep-zero "$work/photos" >/dev/null || fail "rideridu-cli google"
   grep -q "$lib/pins/" "$work/photos/GoogleSatelliteMap.htm" ||
     fail "the page does not use the installed pins/"
 fi
@@ -167,7 +167,8 @@ window=$(timeout 30 xdotool search --sync \
 
 # Choose "Ordnance Survey Map (UK only)", then close with the window manager.
 xdotool windowactivate --sync "$window" 2>/dev/null
-xdotool mousemove --window "$window" 740 562 click 1
+# The caption of the fourth Bing style in the window at its first size.
+xdotool mousemove --window "$window" 866 576 click 1
 sleep 1
 xdotool key --window "$window" --clearmodifiers alt+F4
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

@@ -10,7 +10,7 @@ import { pathToFileURL } from 'node:url';
 
 import { RequiredEnv, Run, RunningKilometres, Workspace } from './harness.mjs';
 import { OpenMapBrowser } from './open_map_harness.mjs';
-import { kHostileCamera, kHostileName } from './page_cases.mjs';
+import { kHostileCamera, kHostileName, kHostileShownName } from './page_cases.mjs';
 
 // Out of time order on purpose: by name a, b, c, d; by time c, a, d, then b,
 // which has no date-time.
@@ -252,7 +252,7 @@ describe('Open map page', () => {
     ExpectClean(browser);
     assert.equal(snapshot.markers.length, 2);
     const shown = await browser.OpenPopup(1);
-    assert.equal(shown.bold[0], kHostileName);
+    assert.equal(shown.bold[0], kHostileShownName);
     assert.ok(shown.text.includes(`Camera: ${kHostileCamera}Date-time:`));
     assert.equal(shown.img.naturalWidth, 640, 'the link finds the photo');
     await browser.page.waitForTimeout(100);
