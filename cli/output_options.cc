@@ -40,6 +40,7 @@ void AddKeepZeroOption(CLI::App* command, bool& keep_zero) {
                     "Write photographs whose position is exactly 0\xC2\xB0 "
                     "0\xC2\xB0 too; by default they are left out and named, "
                     "since cameras write it when they have no fix");
+}
 
 void AddTreeOptions(CLI::App* command, WalkOptions& walk) {
   CLI::Option* recursive = command->add_flag(
