@@ -105,7 +105,10 @@ class DesktopTest : public QObject {
                                              "/GoogleSatelliteMap.htm"),
              qPrintable(LastBoxText(fixture)));
     fixture.Find<QAction>("saveGpxAction")->trigger();
-    QVERIFY(LastBoxText(fixture).endsWith(": " + photos + "/Data.gpx"));
+    QVERIFY2(LastBoxText(fixture).startsWith("Folder not found: " + photos +
+                                             "/Data.gpx"),
+             qPrintable(LastBoxText(fixture) + " | " +
+                        QString::number(fixture.boxes.shown.size())));
 
     // A key that cannot be saved, and settings that cannot be written.
     QVERIFY(QDir(fixture.user_folder()).mkdir("bingKey.txt"));
