@@ -81,19 +81,8 @@ nlohmann::json IsoDateTime(const std::string& datetime,
 }
 
 nlohmann::json SourceName(PositionSource source) {
-  switch (source) {
-    case PositionSource::kExif:
-      return "exif";
-    case PositionSource::kXmp:
-      return "xmp";
-    case PositionSource::kXmpSidecar:
-      return "xmp-sidecar";
-    case PositionSource::kQuickTime:
-      return "quicktime";
-    case PositionSource::kNone:
-      break;
-  }
-  return nullptr;
+  const std::string_view name = PositionSourceName(source);
+  return name.empty() ? nlohmann::json(nullptr) : nlohmann::json(name);
 }
 
 nlohmann::json PhotoJson(const std::string& file, const PhotoReader& reader,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rideridu {
 
@@ -16,6 +17,24 @@ enum class PositionSource {
   kXmpSidecar,  // a NAME.xmp or NAME.EXT.xmp file beside the photograph
   kQuickTime,   // a video's ISO 6709 location text
 };
+
+// The source's name in `list --json` and the listing: "exif", "xmp",
+// "xmp-sidecar", "quicktime"; empty for kNone.
+inline std::string_view PositionSourceName(PositionSource source) {
+  switch (source) {
+    case PositionSource::kExif:
+      return "exif";
+    case PositionSource::kXmp:
+      return "xmp";
+    case PositionSource::kXmpSidecar:
+      return "xmp-sidecar";
+    case PositionSource::kQuickTime:
+      return "quicktime";
+    case PositionSource::kNone:
+      break;
+  }
+  return "";
+}
 
 // An embedded JPEG thumbnail (Exif IFD1), checked to lie inside the file and
 // to begin with FF D8.

@@ -21,19 +21,8 @@ using testing::ContainerPhoto;
 using testing::ReadOutcome;
 
 std::string SourceText(PositionSource source) {
-  switch (source) {
-    case PositionSource::kExif:
-      return "exif";
-    case PositionSource::kXmp:
-      return "xmp";
-    case PositionSource::kXmpSidecar:
-      return "xmp-sidecar";
-    case PositionSource::kQuickTime:
-      return "quicktime";
-    case PositionSource::kNone:
-      break;
-  }
-  return "none";
+  const std::string_view name = PositionSourceName(source);
+  return name.empty() ? "none" : std::string(name);
 }
 
 TEST(ContainerFrontTest, EachContainerGivesItsPositionFormatAndSource) {
