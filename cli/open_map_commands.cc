@@ -27,14 +27,17 @@ struct Options {
   std::string order = "name";
   std::string tiles;
   std::string attribution;
+  bool embed_thumbnails = false;
+  DateRange dates;
 };
 
 void AddOpenMap(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
       std::string(kOpenPage.command),
-      "Write OpenMap.htm, a map page that needs no key, with each photo in "
-      "its marker's popup");
+      "Write OpenMap.htm, a map page that needs no key, with each photo's "
+      "thumbnail in its marker's popup (in the folder OpenMap_files beside "
+      "it), galleries of crowded places and a date filter");
   AddFolderOption(command, options->folder);
   command->footer(OutputFooter());
   AddMarkerOption(command, options->marker);
@@ -59,6 +62,12 @@ void AddOpenMap(CLI::App& app) {
                    "The credit line your tile provider asks for (plain text)")
       ->needs(tiles);
   tiles->needs(command->get_option("--attribution"));
+  AddDateRangeOptions(command, options->dates);
+  command->add_flag(
+      "--embed-thumbnails", options->embed_thumbnails,
+      "Put the thumbnails inside the page, so that OpenMap.htm can be sent "
+      "alone (the photos it opens stay beside it); a warning names the size "
+      "above 50 MB");
   command->callback([options] {
     MapPageOptions page;
     page.marker_type = options->marker;
@@ -66,6 +75,8 @@ void AddOpenMap(CLI::App& app) {
     page.order_by_time = options->order == "time";
     page.tile_url = options->tiles;
     page.tile_attribution = options->attribution;
+    page.embed_thumbnails = options->embed_thumbnails;
+    page.dates = options->dates;
     throw CLI::RuntimeError(RunWriter(
         options->folder, kOpenPage.file_name(0),
         [&page](const fs::path& folder, const std::vector<std::string>& files,

@@ -6,6 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "output/date_range.h"
+
 namespace rideridu::cli {
 
 // Footer for the commands that need no key.
@@ -15,5 +17,7 @@ std::string KeyedOutputFooter();
 
 void AddFolderOption(CLI::App* command, std::string& folder);
 void AddMarkerOption(CLI::App* command, int& marker);
+// --from DATE and --to DATE (YYYY, YYYY-MM or YYYY-MM-DD, both ends included).
+void AddDateRangeOptions(CLI::App* command, DateRange& range);
 
 }  // namespace rideridu::cli

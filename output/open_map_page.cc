@@ -1,19 +1,22 @@
-// The Open map page: Leaflet and Leaflet.markercluster inlined, tile layers
-// that serve pages opened from disk, one data row per marker, and a script
-// that orders, measures, clusters and draws them.
+// The Open map page: Leaflet and Supercluster inlined, tile layers that serve
+// pages opened from disk, the photographs as columns of numbers and texts, and
+// the page's own script, style and markup from templates/.
 #include "open_map_page.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <stdexcept>
 
+#include "atomic_file.h"
+#include "date_range.h"
+#include "exif/errors.h"
 #include "exif/text_encoding.h"
-#include "geojson_file.h"
 #include "gpx_file.h"
 #include "leaflet_assets.h"
-#include "map_page_writer.h"
 #include "marker_icons.h"
-#include "position_text.h"
 #include "script_text.h"
+#include "thumbnails.h"
 
 namespace rideridu {
 namespace {
@@ -211,8 +214,24 @@ std::string OpenMapDateTime(const std::string& datetime) {
   return shown;
 }
 
-std::string OpenPageHead(const MapPageOptions& options,
-                         const std::string& title) {
+namespace {
+
+// A relative path as a relative address: every byte but the unreserved ones
+// and '/' percent-encoded, a colon too (so "c:x.jpg" is no scheme).
+std::string RelativeAddress(std::string_view path) {
+  std::string out;
+  for (size_t start = 0;;) {
+    const size_t slash = path.find('/', start);
+    out += PercentEncodeQueryValue(path.substr(start, slash - start));
+    if (slash == std::string_view::npos) return out;
+    out += '/';
+    start = slash + 1;
+  }
+}
+
+// The settings script: tile layers, the marker icon, the path switch and where
+// the thumbnails are.
+std::string Settings(const MapPageOptions& options) {
   std::string tiles;
   if (!options.tile_url.empty()) {
     tiles = "[['Map'," + TemplateString(options.tile_url) +
@@ -230,167 +249,131 @@ std::string OpenPageHead(const MapPageOptions& options,
   const std::string_view icon = MarkerIconPng(options.marker_type);
   const auto [width, height] = PngSize(icon);
   const bool pin = MarkerIconIsPin(options.marker_type);
-
-  std::string out;
-  AddLine(out, "<!DOCTYPE html>");
-  AddLine(out, "<html>");
-  AddLine(out, "<head>");
-  AddLine(out, "<meta charset=\"utf-8\">");
-  AddLine(out,
-          "<meta name=\"viewport\" content=\"width=device-width, "
-          "initial-scale=1\">");
-  AddLine(out, "<title>" + HtmlText(title) + "</title>");
-  AddLine(out, "<!--");
-  out += ReplaceAll(std::string(embedded::kLeafletLicences), "\n", "\r\n");
-  AddLine(out, "-->");
-  AddLine(out, "<style>");
-  out += LeafletStyle();
-  out += "\r\n";
-  out += embedded::kMarkerClusterStyle;
-  out += "\r\n";
-  out += embedded::kMarkerClusterDefaultStyle;
-  out += "\r\n";
-  AddLine(out,
-          "html,body,#map{height:100%;margin:0;padding:0}"
-          "#offline{position:absolute;z-index:1000;top:10px;left:50%;"
-          "transform:translateX(-50%);background:#fff8d0;border:1px solid "
-          "#c8b040;border-radius:4px;padding:4px 10px;font:13px Arial,"
-          "sans-serif}"
-          ".photo-popup img{display:block;max-width:320px;max-height:320px;"
-          "margin-bottom:6px;cursor:zoom-in}");
-  AddLine(out, "</style>");
-  AddLine(out, "<script>");
-  out += embedded::kLeafletScript;
-  AddLine(out, "");
-  AddLine(out, "</script>");
-  AddLine(out, "<script>");
-  out += embedded::kMarkerClusterScript;
-  AddLine(out, "");
-  AddLine(out, "</script>");
-  AddLine(out, "</head>");
-  AddLine(out, "<body>");
-  AddLine(out, "<div id=\"map\"></div>");
-  AddLine(out,
-          "<div id=\"offline\" hidden>The background map needs a network "
-          "connection; the markers, photos and path work without it.</div>");
-  AddLine(out, "<script>");
-  AddLine(out, "var TILES=" + tiles + ";");
-  AddLine(out, "var ICON={iconUrl:'" + PngDataUri(icon) + "',iconSize:[" +
-                   std::to_string(width) + "," + std::to_string(height) +
-                   "],iconAnchor:[" + std::to_string(width / 2) + "," +
-                   std::to_string(pin ? height : height / 2) +
-                   "],popupAnchor:[0," +
-                   std::to_string(pin ? -height : -height / 2) + "]};");
-  AddLine(
-      out,
-      std::string("var SHOW_PATH=") + (options.show_path ? "true" : "false") +
-          ";var ORDER_BY_TIME=" + (options.order_by_time ? "true" : "false") +
-          ";var CLUSTER_ABOVE=" + std::to_string(kOpenMapClusterAbove) + ";");
-  AddLine(out, "</script>");
-  // One row per marker: latitude, longitude, altitude (null when none), name,
-  // camera, date-time, and the photo's address relative to the page. As JSON
-  // the browser reads 10,000 rows faster than as a script; the texts hold
-  // neither "<" nor a quotation mark, so they cannot end the element.
-  AddLine(out, "<script type=\"application/json\" id=\"rows\">[");
-  return out;
+  return "var TILES=" + tiles + ";\nvar ICON={iconUrl:'" + PngDataUri(icon) +
+         "',iconSize:[" + std::to_string(width) + "," + std::to_string(height) +
+         "],iconAnchor:[" + std::to_string(width / 2) + "," +
+         std::to_string(pin ? height : height / 2) + "],popupAnchor:[0," +
+         std::to_string(pin ? -height : -height / 2) +
+         "]};\nvar SHOW_PATH=" + (options.show_path ? "true" : "false") +
+         ";\nvar THUMBS='" + kThumbnailFolder + "/';";
 }
 
-std::string OpenMarkerLine(int index, const std::string& name,
-                           const std::string& file_name,
-                           const PhotoPosition& position) {
-  std::string out = index == 0 ? "[" : ",[";
-  out +=
-      JsonNumber(LatitudeText(position)) + "," +
-      JsonNumber(LongitudeText(position)) + "," +
-      (AltitudeText(position) ? JsonNumber(*AltitudeText(position)) : "null") +
-      ",\"" + EscapeScriptText(name) + "\",\"" +
-      EscapeScriptText(position.camera) + "\",\"" +
-      EscapeScriptText(OpenMapDateTime(position.datetime)) + "\",\"" +
-      PercentEncodeQueryValue(file_name) + "\"]\r\n";
-  return out;
+// The photographs as columns (see templates/open_map.js). Texts that are not
+// addresses carry markup references and \u escapes only, and addresses are
+// percent-encoded, so no text can end the element or the string.
+void WritePhotoColumns(const std::vector<OpenMapPhoto>& photos,
+                       const std::function<void(std::string_view)>& write) {
+  std::string out;
+  auto column = [&](const char* name, auto value) {
+    out += out.empty() ? "{\"" : ",\n\"";
+    out += name;
+    out += "\":[";
+    for (size_t i = 0; i < photos.size(); ++i) {
+      if (i) out += ',';
+      value(photos[i]);
+      if (out.size() > (1 << 20)) {
+        write(out);
+        out.clear();
+        out.push_back(' ');  // not empty: the next column starts with a comma
+      }
+    }
+    out += ']';
+  };
+  std::map<std::string, int> camera_numbers;
+  std::vector<const std::string*> cameras;
+  for (const OpenMapPhoto& p : photos) {
+    if (camera_numbers.emplace(p.camera, cameras.size()).second) {
+      cameras.push_back(&p.camera);
+    }
+  }
+  column("lat", [&](const OpenMapPhoto& p) {
+    out += std::to_string(p.latitude_microdegrees);
+  });
+  column("lng", [&](const OpenMapPhoto& p) {
+    out += std::to_string(p.longitude_microdegrees);
+  });
+  column("alt", [&](const OpenMapPhoto& p) {
+    out += p.altitude_centimetres ? std::to_string(*p.altitude_centimetres)
+                                  : "null";
+  });
+  column("t", [&](const OpenMapPhoto& p) {
+    out += std::to_string(DateTimeNumber(p.datetime));
+  });
+  column("cam", [&](const OpenMapPhoto& p) {
+    out += std::to_string(camera_numbers.at(p.camera));
+  });
+  column("p", [&](const OpenMapPhoto& p) {
+    out += '"' + RelativeAddress(p.relative_path) + '"';
+  });
+  column("th", [&](const OpenMapPhoto& p) {
+    out += '"';
+    if (p.thumbnail.size() == 16) out += p.thumbnail;
+    out += '"';
+  });
+  out += ",\n\"cams\":[";
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    if (i) out += ',';
+    out += '"' + EscapeScriptText(*cameras[i]) + '"';
+  }
+  out += "]}";
+  write(out);
 }
 
-std::string OpenPageTail(const MapPageOptions&) {
-  std::string out;
-  AddLine(out, "]</script>");
-  AddLine(out, "<script>");
-  AddLine(out,
-          "var D=JSON.parse(document.getElementById('rows').textContent);");
-  AddLine(out,
-          "var mkr=D.map(function(a,i){return {lat:a[0],lng:a[1],alt:a[2],"
-          "msg:a[3],cam:a[4],tim:a[5],file:a[6],dis:0,at:i};});");
-  // Photographs with a date-time first, oldest first; those without keep
-  // their file-name order at the end.
-  AddLine(out,
-          "var dated=/^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$/;"
-          "if (ORDER_BY_TIME) mkr.sort(function(p,q){var a=dated.test(p.tim),"
-          "b=dated.test(q.tim);if (a!==b) return a?-1:1;"
-          "if (a&&p.tim!==q.tim) return p.tim<q.tim?-1:1;return p.at-q.at;});");
-  AddLine(out, "var dx=0;for (var i=0;i<mkr.length;i++){");
-  AddRunningDistanceLine(out);
-  AddLine(out, "}");
-  AddLine(
-      out,
-      "function PopupHtml(m){return '<div class=\"photo-popup\"><a "
-      "href=\"'+m.file+'\" target=\"_blank\" title=\"Open the photo at full "
-      "size\"><img src=\"'+m.file+'\" alt=\"'+m.msg+'\"></a><b>'+m.msg+"
-      "'</b><br>Camera: '+m.cam+'<br>Date-time: '+m.tim+'<br>Latitude: "
-      "<b>'+m.lat+'</b><br>Longitude: <b>'+m.lng+'</b><br>Altitude: "
-      "<b>'+(m.alt===null?'---':m.alt+' m')+'</b><br>Distance: "
-      "<b>'+(Math.round(m.dis)/1000).toFixed(3)+' km</b></div>';}");
-  AddLine(out,
-          "var map=L.map('map');var layers={};var offline=document."
-          "getElementById('offline');");
-  // The line on the missing background map shows while tiles fail and goes
-  // as soon as one loads.
-  AddLine(out,
-          "TILES.forEach(function(t,i){var layer=L.tileLayer(t[1],t[2]);"
-          "layer.on('tileerror',function(){offline.hidden=false;});"
-          "layer.on('tileload',function(){offline.hidden=true;});"
-          "layers[t[0]]=layer;if (i===0) layer.addTo(map);});");
-  AddLine(out,
-          "if (TILES.length>1) L.control.layers(layers,null,{collapsed:true})."
-          "addTo(map);if (navigator.onLine===false) offline.hidden=false;");
-  // Large folders are grouped in chunks, so the page stays responsive while
-  // they are clustered; one popup serves every marker and gets its content
-  // (and so its photo) only when it opens.
-  AddLine(out,
-          "var icon=L.icon(ICON);var clustered=mkr.length>CLUSTER_ABOVE;"
-          "var group=clustered?L.markerClusterGroup({chunkedLoading:true,"
-          "chunkInterval:250,chunkDelay:1,chunkProgress:function(done,total)"
-          "{if (done===total) Ready();}}):L.featureGroup();");
-  AddLine(out,
-          "var markers=mkr.map(function(m,i){var marker=L.marker([m.lat,m.lng],"
-          "{icon:icon});marker.row=i;return marker;});");
-  AddLine(out,
-          "var popup=L.popup({maxWidth:340,minWidth:200});"
-          "function ShowPopup(i){popup.row=i;popup.setLatLng(markers[i]."
-          "getLatLng()).setContent(PopupHtml(mkr[i])).openOn(map);var img="
-          "popup.getElement().querySelector('img');img.onload=function(){"
-          "popup.update();};}");
-  AddLine(out, "group.on('click',function(e){ShowPopup(e.layer.row);});");
-  AddLine(out,
-          "if (mkr.length) map.fitBounds(L.latLngBounds(mkr.map(function(m)"
-          "{return [m.lat,m.lng];})),{padding:[30,30],maxZoom:16});"
-          "else map.setView([0,0],2);");
-  AddLine(out,
-          "window.openMap={map:map,layers:layers,group:group,markers:markers,"
-          "mkr:mkr,popup:popup,ShowPopup:ShowPopup,route:null,"
-          "clustered:clustered,ready:false};");
-  // The path comes once the markers are placed, so they are usable first.
-  AddLine(out,
-          "function Ready(){if (SHOW_PATH) window.openMap.route=L.polyline("
-          "mkr.map(function(m){return [m.lat,m.lng];}),{color:'#ff0000',"
-          "weight:3}).addTo(map);window.openMap.ready=true;}");
-  AddLine(out,
-          "group.addTo(map);if (clustered) {group.addLayers(markers);} else "
-          "{markers.forEach(function(m){group.addLayer(m);});Ready();}");
-  out += "\r\n";
-  AddHaversineFunction(out);
-  AddLine(out, "</script>");
-  AddLine(out, "</body>");
-  AddLine(out, "</html>");
-  return out;
+void WriteEmbeddedThumbnails(
+    const std::vector<OpenMapPhoto>& photos,
+    const std::function<void(std::string_view)>& write) {
+  write("[");
+  for (size_t i = 0; i < photos.size(); ++i) {
+    write(i ? ",\n\"" : "\"");
+    write(Base64(photos[i].thumbnail_jpeg));
+    write("\"");
+  }
+  write("]");
+}
+
+}  // namespace
+
+void WriteOpenMapPage(const MapPageOptions& options, const std::string& title,
+                      const std::vector<OpenMapPhoto>& photos,
+                      const std::function<void(std::string_view)>& write) {
+  const std::string settings = Settings(options);  // throws for a bad template
+  const std::string_view page = embedded::kOpenMapTemplate;
+  size_t at = 0;
+  for (size_t open = page.find("{{"); open != std::string_view::npos;
+       open = page.find("{{", at)) {
+    const size_t close = page.find("}}", open);
+    write(page.substr(at, open - at));
+    const std::string_view slot = page.substr(open + 2, close - open - 2);
+    at = close + 2;
+    if (slot == "TITLE") {
+      write(HtmlText(title));
+    } else if (slot == "LICENCES") {
+      write(embedded::kLeafletLicences);
+    } else if (slot == "LEAFLET_STYLE") {
+      write(LeafletStyle());
+    } else if (slot == "PAGE_STYLE") {
+      write(embedded::kOpenMapStyle);
+    } else if (slot == "LEAFLET_SCRIPT") {
+      write(embedded::kLeafletScript);
+    } else if (slot == "CLUSTER_SCRIPT") {
+      write(embedded::kSuperclusterScript);
+    } else if (slot == "SETTINGS") {
+      write(settings);
+    } else if (slot == "PHOTOS") {
+      WritePhotoColumns(photos, write);
+    } else if (slot == "THUMBNAILS") {
+      if (options.embed_thumbnails) {
+        WriteEmbeddedThumbnails(photos, write);
+      } else {
+        write("[]");
+      }
+    } else if (slot == "PAGE_SCRIPT") {
+      write(embedded::kOpenMapScript);
+    } else {
+      throw std::logic_error("unknown slot in the Open map template");
+    }
+  }
+  write(page.substr(at));
 }
 
 OutputResult OpenMapSelect(const std::filesystem::path& folder,
@@ -401,6 +384,16 @@ OutputResult OpenMapSelect(const std::filesystem::path& folder,
   std::filesystem::path title =
       std::filesystem::absolute(folder).lexically_normal();
   if (!title.has_filename()) title = title.parent_path();
+  const std::string title_text =
+      title.filename().empty() ? title.string() : title.filename().string();
+  Settings(options);  // a bad tile template ends the run before the sweep
+
+  OutputResult result;
+  result.file_name = kOpenMapFileName;
+  result.path = folder / kOpenMapFileName;
+  // Created before the sweep, so an unwritable folder is reported at once.
+  AtomicFile page(result.path);
+
   // The sweep reports each photograph before it reads it, so the marker step
   // knows the file it is called for (the page links to the photo itself).
   size_t current = 0;
@@ -408,15 +401,72 @@ OutputResult OpenMapSelect(const std::filesystem::path& folder,
     current = static_cast<size_t>(done);
     return progress ? progress(done, total) : true;
   };
-  return WriteMapPage(
-      folder, kOpenMapFileName, file_names,
-      OpenPageHead(options, title.filename().empty()
-                                ? title.string()
-                                : title.filename().string()),
-      [&](int index, const std::string& name, const PhotoPosition& p) {
-        return OpenMarkerLine(index, name, file_names.at(current), p);
+  std::vector<OpenMapPhoto> photos;
+  SweepResult sweep = SweepMarkers(
+      file_names, folder, reader, position,
+      [&](int, const std::string&, const PhotoPosition& p) {
+        if (!options.dates.Contains(p.datetime)) return;
+        photos.push_back({*p.latitude_microdegrees, *p.longitude_microdegrees,
+                          p.altitude_centimetres, p.datetime, p.camera,
+                          file_names.at(current), "", ""});
       },
-      OpenPageTail(options), "Open", reader, position, track);
+      track);
+  const bool outside_dates = sweep.marker_count > 0 && photos.empty();
+  sweep.marker_count = static_cast<int>(photos.size());
+  if (options.order_by_time) {
+    // Photographs with a date-time first, oldest first; those without keep
+    // their file-name order at the end.
+    std::stable_sort(photos.begin(), photos.end(),
+                     [](const OpenMapPhoto& a, const OpenMapPhoto& b) {
+                       const int64_t x = DateTimeNumber(a.datetime);
+                       const int64_t y = DateTimeNumber(b.datetime);
+                       if ((x == 0) != (y == 0)) return x != 0;
+                       return x < y;
+                     });
+  }
+
+  uint64_t page_bytes = 0;
+  if (!photos.empty() && !sweep.cancelled) {
+    std::vector<ThumbnailJob> jobs;
+    jobs.reserve(photos.size());
+    for (const OpenMapPhoto& p : photos) {
+      jobs.push_back({folder / p.relative_path, p.relative_path, std::nullopt});
+    }
+    const ThumbnailRun thumbnails = UpdateThumbnails(folder, jobs);
+    for (size_t i = 0; i < photos.size(); ++i) {
+      photos[i].thumbnail = thumbnails.keys[i];
+      if (options.embed_thumbnails) {
+        photos[i].thumbnail_jpeg = ReadThumbnail(folder, thumbnails.keys[i]);
+      }
+    }
+    WriteOpenMapPage(options, title_text, photos, [&](std::string_view bytes) {
+      page_bytes += bytes.size();
+      page.Write(bytes);
+    });
+  }
+  FinishOutput(sweep, static_cast<int>(file_names.size()), page, "",
+               "A file \"" + std::string(kOpenMapFileName) +
+                   "\" has been created in the folder containing the "
+                   "photographs",
+               "Cannot create Open Map", result);
+  if (outside_dates) {
+    const std::string no_gps = "No GPS data present";
+    if (const size_t at = result.message.find(no_gps);
+        at != std::string::npos) {
+      result.message.replace(at, no_gps.size(),
+                             "No photograph with a position was taken "
+                             "within the dates");
+    }
+  }
+  if (result.written && options.embed_thumbnails &&
+      page_bytes > kOpenMapLargePageBytes) {
+    result.message +=
+        "\nWarning: the page is " + std::to_string(page_bytes / 1'000'000) +
+        " MB, with the thumbnails of " + std::to_string(photos.size()) +
+        " photos inside it; many mail services refuse files "
+        "this large.";
+  }
+  return result;
 }
 
 }  // namespace rideridu
