@@ -327,7 +327,7 @@
     if (!m) return null;
     return Number(m[1] + m[2] + m[3]) * 1e6 + (end ? 235959 : 0);
   }
-  var dates = L.control({ position: 'topright' });
+  var dates = L.control({ position: 'topleft' });
   var fromInput, toInput, countLine;
   dates.onAdd = function () {
     var box = El('details', { class: 'dates' });
