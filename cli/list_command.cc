@@ -1,6 +1,8 @@
 // Reads each photograph as a sweep does and prints what the window would show.
 #include "cli/list_command.h"
 
+#include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include "cli/report.h"
 #include "cli/terminal_text.h"
 #include "exif/errors.h"
+#include "exif/photo_kinds.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
 #include "output/position_text.h"
@@ -18,9 +21,10 @@
 namespace rideridu::cli {
 namespace {
 
-// What a file that does not begin as a JPEG gives: its listing is only the
+// What a file of no kind the reader knows gives: its listing is only the
 // notice, and the command says which file it was.
-constexpr const char* kNotJpeg = "Not a JPEG file";
+constexpr const char* kNotReadable =
+    "Not a photo or video file this program reads";
 
 struct ListOptions {
   bool json = false;
@@ -29,6 +33,63 @@ struct ListOptions {
 
 nlohmann::json TextOrNull(const std::string& text) {
   return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(ToUtf8(text));
+}
+
+nlohmann::json NumberOrNull(const std::optional<int64_t>& value,
+                            double divisor) {
+  return value ? nlohmann::json(static_cast<double>(*value) / divisor)
+               : nlohmann::json(nullptr);
+}
+
+bool DigitsAt(const std::string& text, size_t at, size_t n) {
+  if (text.size() < at + n) return false;
+  for (size_t i = at; i < at + n; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+// "2009:07:14 16:32:08" with "+02:00" as "2009-07-14T16:32:08+02:00"; null for
+// a text that is no date-time (a camera's "0000:00:00 00:00:00" included).
+nlohmann::json IsoDateTime(const std::string& datetime,
+                           const std::string& offset) {
+  const std::string& t = datetime;
+  if (t.size() < 19 || !DigitsAt(t, 0, 4) || !DigitsAt(t, 5, 2) ||
+      !DigitsAt(t, 8, 2) || !DigitsAt(t, 11, 2) || !DigitsAt(t, 14, 2) ||
+      !DigitsAt(t, 17, 2) || (t[4] != ':' && t[4] != '-') || t[7] != t[4] ||
+      (t[10] != ' ' && t[10] != 'T') || t[13] != ':' || t[16] != ':') {
+    return nullptr;
+  }
+  const int month = std::stoi(t.substr(5, 2));
+  const int day = std::stoi(t.substr(8, 2));
+  if (t.substr(0, 4) == "0000" || month < 1 || month > 12 || day < 1 ||
+      day > 31 || std::stoi(t.substr(11, 2)) > 23 ||
+      std::stoi(t.substr(14, 2)) > 59 || std::stoi(t.substr(17, 2)) > 60) {
+    return nullptr;
+  }
+  std::string iso = t.substr(0, 4) + "-" + t.substr(5, 2) + "-" +
+                    t.substr(8, 2) + "T" + t.substr(11, 8);
+  if (offset.size() >= 6 && (offset[0] == '+' || offset[0] == '-') &&
+      DigitsAt(offset, 1, 2) && offset[3] == ':' && DigitsAt(offset, 4, 2)) {
+    iso += offset.substr(0, 6);
+  }
+  return iso;
+}
+
+nlohmann::json SourceName(PositionSource source) {
+  switch (source) {
+    case PositionSource::kExif:
+      return "exif";
+    case PositionSource::kXmp:
+      return "xmp";
+    case PositionSource::kXmpSidecar:
+      return "xmp-sidecar";
+    case PositionSource::kQuickTime:
+      return "quicktime";
+    case PositionSource::kNone:
+      break;
+  }
+  return nullptr;
 }
 
 nlohmann::json PhotoJson(const std::string& file, const PhotoReader& reader,
@@ -45,21 +106,31 @@ nlohmann::json PhotoJson(const std::string& file, const PhotoReader& reader,
       {"stats", listing.completed ? nlohmann::json(ToUtf8(listing.stats_text))
                                   : nlohmann::json(nullptr)},
       {"lines", lines},
+      {"format", TextOrNull(position.format)},
+      {"position_source", SourceName(position.position_source)},
       {"position",
-       {{"latitude", position.latitude_microdegrees
-                         ? MicrodegreesText(*position.latitude_microdegrees)
-                         : ""},
-        {"longitude", position.longitude_microdegrees
-                          ? MicrodegreesText(*position.longitude_microdegrees)
-                          : ""},
-        {"altitude", AltitudeText(position).value_or(kNoAltitude)},
+       {{"latitude", NumberOrNull(position.latitude_microdegrees, 1e6)},
+        {"longitude", NumberOrNull(position.longitude_microdegrees, 1e6)},
+        {"altitude", NumberOrNull(position.altitude_centimetres, 100)},
+        {"in_range", position.HasPosition()
+                         ? nlohmann::json(PositionInRange(position))
+                         : nlohmann::json(nullptr)},
         {"time", ToUtf8(position.time)},
         {"camera", ToUtf8(position.camera)},
-        {"datetime", TextOrNull(position.datetime)},
-        {"offset", TextOrNull(position.offset)}}},
+        {"datetime", IsoDateTime(position.datetime, position.offset)},
+        {"offset", TextOrNull(position.offset)},
+        {"gps_utc", TextOrNull(position.gps_utc)}}},
       {"error",
        error ? nlohmann::json(ToUtf8(*error)) : nlohmann::json(nullptr)},
   };
+}
+
+bool IsSidecarName(const std::string& file) {
+  if (file.size() < 4) return false;
+  std::string tail = file.substr(file.size() - 4);
+  for (char& c : tail)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".xmp";
 }
 
 // Plain text for a terminal: the texts of the photograph are escaped, so that
@@ -77,6 +148,14 @@ void PrintText(const std::string& file, const PhotoReader& reader,
     std::cout << "  position: " << LatitudeText(position) << ", "
               << LongitudeText(position) << ", altitude "
               << AltitudeText(position).value_or(kNoAltitude) << "\n";
+  }
+  // Exif is where a photograph's position usually stands; any other source
+  // is said.
+  if (position.position_source != PositionSource::kNone &&
+      position.position_source != PositionSource::kExif) {
+    std::cout << "  position source: "
+              << SourceName(position.position_source).get<std::string>()
+              << "\n";
   }
 }
 
@@ -105,8 +184,12 @@ int RunList(const ListOptions& options) {
     position.ResetForRead();
     std::optional<std::string> error;
     try {
-      reader.ReadPhoto(file, position);
-      if (reader.listing().not_jpeg) error = kNotJpeg;
+      // A photograph's sidecar is read with it; an XMP file named on its own
+      // is read alone.
+      std::optional<std::filesystem::path> sidecar;
+      if (!IsSidecarName(file)) sidecar = FindSidecar(file);
+      reader.ReadPhoto(file, position, sidecar ? &*sidecar : nullptr);
+      if (reader.listing().not_jpeg) error = kNotReadable;
     } catch (const std::exception& e) {
       error = e.what();
     }
@@ -132,15 +215,20 @@ void AddListCommand(CLI::App& app) {
   auto options = std::make_shared<ListOptions>();
   CLI::App* list =
       app.add_subcommand("list",
-                         "Read photographs and print their Exif listing, "
+                         "Read photographs and print their metadata listing, "
                          "summary and GPS position, "
                          "as the window's metadata list shows them.");
   list->add_flag(
       "--json", options->json,
       "Print one JSON array with an object per photo: file, exif, stats, "
-      "lines (kind and text), position and error.");
+      "lines (kind and text), format, position_source, position (latitude "
+      "and longitude in degrees and altitude in metres as numbers or null, "
+      "datetime as ISO 8601) and error.");
   list->add_option("PHOTO", options->photos,
-                   "JPEG photographs to read, in order")
+                   "Photographs, videos or XMP sidecars to read, in order "
+                   "(JPEG, HEIF, AVIF, TIFF and raw, WebP, PNG, JPEG XL, "
+                   "MOV, MP4; a photograph's NAME.xmp sidecar is read with "
+                   "it)")
       ->required();
   list->callback([options] { throw CLI::RuntimeError(RunList(*options)); });
 }

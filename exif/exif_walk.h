@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "exif/byte_source.h"
 #include "exif/ifd_entry.h"
@@ -24,16 +25,32 @@ class ExifVisitor {
   virtual void OnIfd0(uint32_t /*offset*/) {}
   // IFD0 entries up to the Exif pointer, the two pointers left out.
   virtual void OnIfd0Entry(const IfdEntry& entry) = 0;
+  // IFD0 entries after the Exif pointer: never listed, but the camera model
+  // and date-time may stand there (some phones write both pointers first).
+  virtual void OnIfd0LaterEntry(const IfdEntry& /*entry*/) {}
   // A GPS pointer to a directory inside the Exif data, wherever it stands in
   // IFD0.
   virtual void OnGpsPointer() {}
   virtual void OnExifEntry(const IfdEntry& entry) = 0;
   // GPS entries up to the first of type 0 or with a count above 7.
   virtual void OnGpsEntry(const IfdEntry& entry) = 0;
+  // GPS entries after those: the listing stops before them.
+  virtual void OnGpsLaterEntry(const IfdEntry& /*entry*/) {}
   // Whether to read a Panasonic maker note, whose entries then arrive here.
   virtual bool WantsMakerNote() const { return false; }
   virtual void OnMakerNoteEntry(const IfdEntry& /*entry*/) {}
+  // IFD1's JPEG thumbnail: absolute file position and length, checked to lie
+  // in the file and to begin with FF D8.
+  virtual void OnThumbnail(int64_t /*position*/, int64_t /*length*/) {}
   virtual void OnEnd() {}
+};
+
+// A TIFF block as a container front end finds it.
+struct TiffBlock {
+  int64_t tiff = 0;        // file position of the TIFF header ("II" or "MM")
+  int64_t data_begin = 0;  // the block's first byte; nothing before is read
+  int64_t data_end = 0;    // one past its last byte as the container gives
+                           // it; reads stop at the end of the file too
 };
 
 // Walks the photograph in `source`, filling `state` (byte order, TIFF base,
@@ -42,5 +59,26 @@ class ExifVisitor {
 // values are never read here, so a visitor that throws nothing makes the walk
 // end only on these.
 void WalkExif(ByteSource& source, ReaderState& state, ExifVisitor& visitor);
+
+// The Exif APP1 segment of a JPEG stream that starts (FF D8) at `start`: the
+// TIFF block inside it. None when there is none.
+std::optional<TiffBlock> FindJpegExif(ByteSource& source, int64_t start,
+                                      bool* jfif_first);
+
+// The walk of one TIFF block, from its header on (OnStart is the caller's).
+void WalkTiff(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
+              const TiffBlock& block);
+
+// A TIFF block whose IFD0 is another directory (CR3 keeps the Exif and GPS
+// directories in TIFF blocks of their own): its entries go to OnExifEntry or,
+// as a GPS directory, to OnGpsEntry. Throws as WalkTiff does.
+enum class DirectoryRole { kExif, kGps };
+void WalkTiffDirectoryAs(ByteSource& source, ReaderState& state,
+                         ExifVisitor& visitor, const TiffBlock& block,
+                         DirectoryRole role);
+
+// The GPS directory at `gps_position` alone.
+void WalkGps(const ReaderState& state, int64_t gps_position,
+             ExifVisitor& visitor);
 
 }  // namespace rideridu

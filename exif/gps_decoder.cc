@@ -146,6 +146,8 @@ constexpr uint16_t kLongitudeRefTag = 0x03;
 constexpr uint16_t kLongitudeTag = 0x04;
 constexpr uint16_t kAltitudeRefTag = 0x05;
 constexpr uint16_t kAltitudeTag = 0x06;
+constexpr uint16_t kTimeStampTag = 0x07;
+constexpr uint16_t kDateStampTag = 0x1D;
 
 // The value as fetched. With `digits`, an ASCII value held inline gives the
 // field's hexadecimal digits, the form that the code rules read, instead of
@@ -358,7 +360,85 @@ int64_t WithSign(bool negative, int64_t value) {
   return negative && value > 0 ? -value : value;
 }
 
+// "2009:07:14" (some write "2009-07-14"), checked to be a real day.
+std::optional<std::array<int, 3>> StampDate(const std::string& text) {
+  if (text.size() < 10) return std::nullopt;
+  int part[3] = {0, 0, 0};
+  const size_t starts[3] = {0, 5, 8};
+  const size_t widths[3] = {4, 2, 2};
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t k = 0; k < widths[i]; ++k) {
+      char c = text[starts[i] + k];
+      if (c < '0' || c > '9') return std::nullopt;
+      part[i] = part[i] * 10 + (c - '0');
+    }
+  }
+  if ((text[4] != ':' && text[4] != '-') || text[7] != text[4]) {
+    return std::nullopt;
+  }
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30,
+                                  31, 31, 30, 31, 30, 31};
+  if (part[0] < 1 || part[1] < 1 || part[1] > 12 || part[2] < 1 ||
+      part[2] > kDays[part[1] - 1]) {
+    return std::nullopt;
+  }
+  bool leap = (part[0] % 4 == 0 && part[0] % 100 != 0) || part[0] % 400 == 0;
+  if (part[1] == 2 && part[2] == 29 && !leap) return std::nullopt;
+  return std::array<int, 3>{part[0], part[1], part[2]};
+}
+
+// Hours, minutes and seconds, each a rational of its own; the seconds may
+// have a fraction, which is dropped.
+std::optional<std::array<int, 3>> StampTime(
+    const std::array<Rational, 3>& parts) {
+  static constexpr int64_t kLimits[] = {24, 60, 60};
+  std::array<int, 3> whole{};
+  for (size_t i = 0; i < 3; ++i) {
+    const Rational& r = parts[i];
+    if (r.denominator <= 0 || r.numerator < 0) return std::nullopt;
+    // Hours and minutes must be whole numbers.
+    if (i < 2 && r.numerator % r.denominator != 0) return std::nullopt;
+    int64_t value = int64_t{r.numerator} / r.denominator;
+    if (value >= kLimits[i]) return std::nullopt;
+    whole[i] = static_cast<int>(value);
+  }
+  return whole;
+}
+
+void UpdateGpsUtc(const PositionSigns& signs, PhotoPosition& position) {
+  if (!signs.gps_date || !signs.gps_time) {
+    position.gps_utc.clear();
+    return;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ",
+                (*signs.gps_date)[0], (*signs.gps_date)[1],
+                (*signs.gps_date)[2], (*signs.gps_time)[0],
+                (*signs.gps_time)[1], (*signs.gps_time)[2]);
+  position.gps_utc = text;
+}
+
 }  // namespace
+
+void ApplyGpsStampToPosition(const ReaderState& state, const IfdEntry& e,
+                             PositionSigns& signs, PhotoPosition& position) {
+  if (e.tag == kDateStampTag) {
+    signs.gps_date.reset();
+    if (e.type == kTypeAscii) {
+      signs.gps_date = StampDate(std::string(UpToNul(ValueBytes(state, e))));
+    }
+  } else if (e.tag == kTimeStampTag) {
+    signs.gps_time.reset();
+    if (e.type == kTypeRational) {
+      if (auto parts = ThreeRationals(state, e)) {
+        signs.gps_time = StampTime(*parts);
+      }
+    }
+  } else {
+    return;
+  }
+  UpdateGpsUtc(signs, position);
+}
 
 std::string TwoDigits(const std::string& text) {
   return text.size() == 1 ? "0" + text : text;
@@ -411,6 +491,10 @@ void ApplyGpsToPosition(const ReaderState& state, const IfdEntry& e,
         position.altitude_centimetres =
             WithSign(signs.altitude_negative, Centimetres(*r));
       }
+      break;
+    case kTimeStampTag:
+    case kDateStampTag:
+      ApplyGpsStampToPosition(state, e, signs, position);
       break;
     default:
       break;

@@ -8,6 +8,22 @@
 
 namespace rideridu {
 
+// Where the position of a read came from.
+enum class PositionSource {
+  kNone,        // no position
+  kExif,        // the Exif GPS directory of the file
+  kXmp,         // an XMP packet inside the file
+  kXmpSidecar,  // a NAME.xmp or NAME.EXT.xmp file beside the photograph
+  kQuickTime,   // a video's ISO 6709 location text
+};
+
+// An embedded JPEG thumbnail (Exif IFD1), checked to lie inside the file and
+// to begin with FF D8.
+struct ThumbnailRange {
+  uint64_t offset = 0;  // absolute file position of its first byte
+  uint64_t length = 0;  // bytes
+};
+
 struct PhotoPosition {
   // Signed decimal degrees in millionths, rounded once from the exact sum of
   // degrees, minutes and seconds: -33856783 is 33.856783 degrees south (or
@@ -24,6 +40,15 @@ struct PhotoPosition {
                          // NUL; empty when none
   std::string offset;  // "+02:00": OffsetTimeOriginal (tag 0x9011) without NUL;
                        // empty when none
+  // The container as the summary names it: "JPEG", "HEIF", "TIFF", "PNG",
+  // "WebP", "JPEG XL", "MOV", "MP4", "XMP", "CR3", "RAF", ...; empty when the
+  // file is of no kind the reader knows.
+  std::string format;
+  PositionSource position_source = PositionSource::kNone;
+  // "2009-07-14T14:32:08Z": the GPS date and time stamps (which are UTC) when
+  // both are present and valid; empty otherwise.
+  std::string gps_utc;
+  std::optional<ThumbnailRange> thumbnail;
 
   // What every read of a sweep starts from, so no photograph shows another's
   // values.
@@ -33,5 +58,15 @@ struct PhotoPosition {
            longitude_microdegrees.has_value();
   }
 };
+
+// A position that can be: latitude within ±90°, longitude within ±180°. A read
+// keeps numbers beyond these (the listing shows them with a note); outputs
+// leave such a photograph out.
+inline bool PositionInRange(const PhotoPosition& p) {
+  return p.HasPosition() && *p.latitude_microdegrees >= -90'000'000 &&
+         *p.latitude_microdegrees <= 90'000'000 &&
+         *p.longitude_microdegrees >= -180'000'000 &&
+         *p.longitude_microdegrees <= 180'000'000;
+}
 
 }  // namespace rideridu

@@ -1,8 +1,10 @@
-// Reads the Exif metadata of one JPEG photograph: the full read builds the
+// Reads the metadata of one photograph or video: the full read builds the
 // metadata listing and fills the position; the position read of a sweep fills
-// the position only, by the same directory walk.
+// the position only, by the same directory walk. The container is chosen by
+// the file's first bytes; an XMP sidecar, when given, is read with it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "exif/byte_source.h"
@@ -22,21 +24,33 @@ class PhotoReader {
   // Throws FileError (StructureError for a broken directory); the listing then
   // keeps the lines added so far, and its height and summary stay as they
   // were. A value that does not fit its rule never ends the read.
-  void ReadPhoto(const std::string& file_name, PhotoPosition& position);
+  //
+  // `sidecar` names the photograph's XMP sidecar (FindSidecar finds it): its
+  // position wins over the file's own, and the listing shows both. A sidecar
+  // that cannot be read or parsed is a note in the listing, never an error of
+  // the photograph's read.
+  void ReadPhoto(const std::string& file_name, PhotoPosition& position,
+                 const std::filesystem::path* sidecar = nullptr);
   // The same over bytes already in memory.
-  void ReadPhotoFrom(ByteSource source, PhotoPosition& position);
+  void ReadPhotoFrom(ByteSource source, PhotoPosition& position,
+                     const std::filesystem::path* sidecar = nullptr);
 
   // Fills `position` exactly as ReadPhoto does, errors included, without
   // building a listing or reading the maker note. The listing stays that of
   // the last full read.
-  void ReadPosition(const std::string& file_name, PhotoPosition& position);
-  void ReadPositionFrom(ByteSource source, PhotoPosition& position);
+  void ReadPosition(const std::string& file_name, PhotoPosition& position,
+                    const std::filesystem::path* sidecar = nullptr);
+  void ReadPositionFrom(ByteSource source, PhotoPosition& position,
+                        const std::filesystem::path* sidecar = nullptr);
 
   const PhotoListing& listing() const { return listing_; }
   // Reader state after the last read, for those who want to look.
   const ReaderState& state() const { return state_; }
 
  private:
+  void Read(ByteSource& source, PhotoPosition& position,
+            const std::filesystem::path* sidecar, bool full);
+
   ReaderState state_;
   PhotoListing listing_;
 };

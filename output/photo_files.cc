@@ -6,6 +6,7 @@
 
 #include "atomic_file.h"
 #include "exif/errors.h"
+#include "exif/photo_kinds.h"
 
 namespace rideridu {
 namespace {
@@ -14,18 +15,6 @@ namespace {
 // the environment's locale.
 int AsciiLower(unsigned char c) {
   return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
-
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    c = static_cast<char>(AsciiLower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() &&
-         text.substr(text.size() - tail.size()) == tail;
 }
 
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
@@ -39,12 +28,7 @@ int CompareIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool HasPhotoExtension(std::string_view name) {
-  const auto ends_with = [&](std::string_view tail) {
-    return name.size() >= tail.size() &&
-           CompareIgnoringCase(name.substr(name.size() - tail.size()), tail) ==
-               0;
-  };
-  return ends_with(".jpg") || ends_with(".jpeg");
+  return HasReadableExtension(name);
 }
 
 }  // namespace
@@ -78,9 +62,10 @@ std::vector<std::string> ListPhotoFiles(const std::filesystem::path& folder) {
 }
 
 std::string MarkerName(std::string_view file_name) {
-  const std::string lower = LowerAscii(file_name);
   size_t cut = 4;
-  if (EndsWith(lower, ".jpeg")) cut = 5;
+  if (HasReadableExtension(file_name)) {
+    cut = file_name.size() - file_name.rfind('.');
+  }
   if (file_name.size() <= cut) return "";
   return std::string(file_name.substr(0, file_name.size() - cut));
 }

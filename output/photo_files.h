@@ -15,7 +15,8 @@ namespace rideridu {
 // folder", "File access denied").
 std::vector<std::string> ListPhotoFiles(const std::filesystem::path& folder);
 
-// The file name without its ".jpg" or ".jpeg" extension (any case); for other
+// The file name without its extension when it is one the reader reads (any
+// case: ".jpg", ".heic", ...); for other
 // names the name less its last four characters, and empty when it has four or
 // fewer.
 std::string MarkerName(std::string_view file_name);

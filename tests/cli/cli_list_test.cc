@@ -34,20 +34,24 @@ TEST(CliListTest, JsonHasOneObjectPerPhotoAndFailuresDoNotStopTheOthers) {
   ASSERT_EQ(photos.size(), 3u);
 
   const nlohmann::json& a = photos[0];
-  for (const char* key :
-       {"file", "exif", "stats", "lines", "position", "error"}) {
+  for (const char* key : {"file", "exif", "stats", "lines", "format",
+                          "position_source", "position", "error"}) {
     EXPECT_TRUE(a.contains(key)) << key;
   }
-  EXPECT_EQ(a.size(), 6u);
+  EXPECT_EQ(a.size(), 8u);
+  EXPECT_EQ(a["format"], "JPEG");
+  EXPECT_EQ(a["position_source"], "exif");
   EXPECT_TRUE(a["exif"].get<bool>());
   EXPECT_THAT(a["stats"].get<std::string>(),
               ::testing::StartsWith("Image stats: Intel"));
-  EXPECT_EQ(a["position"]["latitude"], "-33.856783");
-  EXPECT_EQ(a["position"]["longitude"], "151.215372");
-  EXPECT_EQ(a["position"]["altitude"], "58.5");
+  // Numbers, not texts.
+  EXPECT_EQ(a["position"]["latitude"], -33.856783);
+  EXPECT_EQ(a["position"]["longitude"], 151.215372);
+  EXPECT_EQ(a["position"]["altitude"], 58.5);
   EXPECT_EQ(a["position"]["camera"],
             "Cam\u00e9ra");  // Windows-1252 leaves as UTF-8
   EXPECT_EQ(a["position"]["offset"], nullptr);
+  EXPECT_EQ(a["position"]["datetime"], "2024-05-06T07:08:09");
   EXPECT_TRUE(a["error"].is_null());
   bool degree_line = false;
   for (const auto& line : a["lines"]) {
@@ -61,7 +65,10 @@ TEST(CliListTest, JsonHasOneObjectPerPhotoAndFailuresDoNotStopTheOthers) {
 
   EXPECT_EQ(photos[1]["error"], "File not found");
   EXPECT_TRUE(photos[1]["stats"].is_null());
-  EXPECT_EQ(photos[1]["position"]["altitude"], "\"---\"");
+  for (const char* key : {"latitude", "longitude", "altitude", "datetime"}) {
+    EXPECT_TRUE(photos[1]["position"][key].is_null()) << key;
+  }
+  EXPECT_TRUE(photos[1]["position_source"].is_null());
 
   EXPECT_FALSE(photos[2]["exif"].get<bool>());
   EXPECT_TRUE(photos[2]["error"].is_null());
@@ -79,14 +86,18 @@ TEST(CliListTest, FilesThatAreNoJpegAreNamedAsSuch) {
     CommandRun run = RunCliOutput("list --json " + path);
     EXPECT_EQ(run.exit_code, 1) << name;
     nlohmann::json photo = nlohmann::json::parse(run.output)[0];
-    EXPECT_EQ(photo["error"], "Not a JPEG file") << name;
+    EXPECT_EQ(photo["error"], "Not a photo or video file this program reads")
+        << name;
     EXPECT_EQ(photo["lines"][0]["text"], "This file is not a JPEG file");
 
     const std::string err =
         testing::RunShellCommand(std::string(RIDERIDU_CLI) + " list " + path +
                                  " 2>&1 >/dev/null")
             .output;
-    EXPECT_THAT(err, ::testing::HasSubstr("Not a JPEG file: " + path)) << name;
+    EXPECT_THAT(err,
+                ::testing::HasSubstr(
+                    "Not a photo or video file this program reads: " + path))
+        << name;
   }
 }
 

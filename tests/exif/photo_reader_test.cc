@@ -181,14 +181,16 @@ TEST(Ifd0WalkTest, ListsEntriesUpToTheExifPointerAndNeitherPointer) {
             "tags found=4");
 }
 
-TEST(Ifd0WalkTest, EntriesAfterTheExifPointerAreNotListed) {
+// Pixel phones write both pointers first: the model after them is not listed
+// but is the camera of the position.
+TEST(Ifd0WalkTest, EntriesAfterTheExifPointerAreNotListedButGiveTheCamera) {
   Photo photo = testing::GeotaggedPhoto(5, 6, std::nullopt);
   photo.ifd0 = {Unlisted(0x0300)};
   photo.ifd0_after_pointers = {Unlisted(0x9999), Ascii(0x0110, "Late Model")};
   ReadOutcome r = ReadBytes(BuildJpeg(photo));
   EXPECT_THAT(r.Lines(kKindPrimary),
               ElementsAre("Unallocated TAG ...........  $0300: 64636261"));
-  EXPECT_EQ(r.position.camera, "");  // not decoded either
+  EXPECT_EQ(r.position.camera, "Late Model");
   EXPECT_EQ(LatitudeOf(r.position), "5.000000");
   EXPECT_TRUE(r.listing.completed);
 }

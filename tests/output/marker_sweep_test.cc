@@ -224,12 +224,12 @@ TEST_F(SweepTest, AnUnwritableFolderIsReportedBeforeAnyPhotoIsRead) {
 TEST(PhotoFilesTest, ListsJpegFilesOfAnyCaseSortedCaseInsensitively) {
   TempFolder folder;
   for (const char* name :
-       {"b.JPG", "A.jpeg", "c.jpg", "a.Jpg", "d.png", "e.jpg.txt"}) {
+       {"b.JPG", "A.jpeg", "c.jpg", "a.Jpg", "d.xmp", "e.jpg.txt", "f.HEIC"}) {
     WriteFile(folder.path() / name, "x");
   }
   fs::create_directory(folder.path() / "dir.jpg");
   EXPECT_THAT(ListPhotoFiles(folder.path()),
-              ElementsAre("A.jpeg", "a.Jpg", "b.JPG", "c.jpg"));
+              ElementsAre("A.jpeg", "a.Jpg", "b.JPG", "c.jpg", "f.HEIC"));
   EXPECT_THROW(ListPhotoFiles(folder.path() / "none"), FileError);
 }
 
@@ -239,6 +239,8 @@ TEST(PhotoFilesTest, MarkerNameDropsTheExtension) {
       {"IMG_0042.JPG", "IMG_0042"},
       {"DSC 1.jpeg", "DSC 1"},
       {"x.JPEG", "x"},
+      {"IMG_0042.HEIC", "IMG_0042"},
+      {"clip.3gp", "clip"},
       {".jpg", ""},
       {"abc", ""},
   };

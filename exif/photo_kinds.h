@@ -1,0 +1,52 @@
+// Which files the reader reads: the extensions a folder listing picks up, the
+// container a file's first bytes name, and the XMP sidecar beside a photograph.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exif/byte_source.h"
+
+namespace rideridu {
+
+// The container families, each read by its own front end.
+enum class ContainerKind {
+  kUnknown,
+  kJpeg,
+  kTiff,      // TIFF, DNG and the raw files that are TIFF inside (ORF, RW2 too)
+  kRaf,       // Fujifilm raw: a JPEG inside its header
+  kIsoBoxes,  // ftyp-led files: HEIF, AVIF, CR3, MOV, MP4, 3GP
+  kQuickTime,  // a QuickTime movie without ftyp (moov, mdat, wide, ... first)
+  kPng,
+  kWebp,
+  kJxlContainer,
+  kJxlCodestream,  // a bare JPEG XL code stream: it holds no metadata
+  kXmp,            // an XMP packet on its own (a sidecar)
+};
+
+// The container kind by the file's first bytes, whatever its name.
+ContainerKind DetectContainer(ByteSource& source);
+
+// Photographs and videos by their names, any case: .jpg .jpeg .heic .heif .hif
+// .avif .tif .tiff .dng .cr2 .cr3 .nef .nrw .arw .sr2 .pef .orf .rw2 .raf .srw
+// .webp .png .jxl .mov .mp4 .m4v .3gp. Not .xmp: a sidecar goes with its photo.
+bool HasReadableExtension(std::string_view file_name);
+
+// Whether `sidecar_name` is NAME.xmp or NAME.EXT.xmp for the photograph
+// NAME.EXT, any case. Both are file names, not paths.
+bool IsSidecarFor(std::string_view sidecar_name, std::string_view photo_name);
+
+// The sidecar of `photo` in its folder (a regular file), or none. NAME.EXT.xmp
+// comes before NAME.xmp, and a name spelled as the photo's before other cases.
+// Scans the folder: a caller that already holds the folder's names uses
+// FindSidecarIn instead.
+std::optional<std::filesystem::path> FindSidecar(
+    const std::filesystem::path& photo);
+// The same among `names` (the file names of the photograph's folder).
+std::optional<std::string> FindSidecarIn(std::string_view photo_name,
+                                         const std::vector<std::string>& names);
+
+}  // namespace rideridu
