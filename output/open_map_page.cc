@@ -406,9 +406,17 @@ OutputResult OpenMapSelect(const std::filesystem::path& folder,
       file_names, folder, reader, position,
       [&](int, const std::string&, const PhotoPosition& p) {
         if (!options.dates.Contains(p.datetime)) return;
-        photos.push_back({*p.latitude_microdegrees, *p.longitude_microdegrees,
-                          p.altitude_centimetres, p.datetime, p.camera,
-                          file_names.at(current), "", ""});
+        OpenMapPhoto& photo = photos.emplace_back();
+        photo.latitude_microdegrees = *p.latitude_microdegrees;
+        photo.longitude_microdegrees = *p.longitude_microdegrees;
+        photo.altitude_centimetres = p.altitude_centimetres;
+        photo.datetime = p.datetime;
+        photo.camera = p.camera;
+        photo.relative_path = file_names.at(current);
+        if (p.thumbnail) {
+          photo.embedded_thumbnail =
+              ThumbnailBytes{p.thumbnail->offset, p.thumbnail->length};
+        }
       },
       track);
   const bool outside_dates = sweep.marker_count > 0 && photos.empty();
@@ -430,7 +438,8 @@ OutputResult OpenMapSelect(const std::filesystem::path& folder,
     std::vector<ThumbnailJob> jobs;
     jobs.reserve(photos.size());
     for (const OpenMapPhoto& p : photos) {
-      jobs.push_back({folder / p.relative_path, p.relative_path, std::nullopt});
+      jobs.push_back(
+          {folder / p.relative_path, p.relative_path, p.embedded_thumbnail});
     }
     const ThumbnailRun thumbnails = UpdateThumbnails(folder, jobs);
     for (size_t i = 0; i < photos.size(); ++i) {

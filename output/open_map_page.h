@@ -18,6 +18,7 @@
 #include "map_page_options.h"
 #include "marker_sweep.h"
 #include "output_result.h"
+#include "thumbnails.h"
 
 namespace rideridu {
 
@@ -47,6 +48,8 @@ struct OpenMapPhoto {
   std::string thumbnail;      // its name in OpenMap_files, without ".jpg"
   // The thumbnail's JPEG bytes, for a page that carries its thumbnails.
   std::string thumbnail_jpeg;
+  // Where the photograph's own thumbnail lies in its file, if it has one.
+  std::optional<ThumbnailBytes> embedded_thumbnail;
 };
 
 // Writes the page for `photos` (in the order shown) in pieces to `write`.

@@ -85,10 +85,17 @@ async function MeasurePage(browser, page, count) {
   let longest = null;
   const cdp = await browser.context.newCDPSession(browser.page);
   await cdp.send('Performance.enable');
+  const cpu = [];
+  const metric = async (name) => (await cdp.send('Performance.getMetrics'))
+    .metrics.find((m) => m.name === name).value;
   for (let run = 0; run < runs; ++run) {
     ready.push(await browser.Open(page));
-    const metrics = (await cdp.send('Performance.getMetrics')).metrics;
-    heap.push(metrics.find((m) => m.name === 'JSHeapUsedSize').value / 1e6);
+    // Main-thread busy time since the navigation (the counter starts again
+    // with each page).
+    cpu.push(await metric('TaskDuration') * 1000);
+    // The live heap: what the page holds once its garbage is collected.
+    await cdp.send('HeapProfiler.collectGarbage');
+    heap.push(await metric('JSHeapUsedSize') / 1e6);
   }
   // Pan and zoom as a user does, with every main-thread task over 50 ms
   // recorded.
@@ -118,7 +125,7 @@ async function MeasurePage(browser, page, count) {
     markers: document.querySelectorAll(
       '.leaflet-marker-icon:not(.photo-cluster):not(.marker-cluster)').length,
   }));
-  return { ready, heap, longest, snapshot };
+  return { ready, cpu, heap, longest, snapshot };
 }
 
 async function PageBench() {
@@ -146,7 +153,9 @@ async function PageBench() {
                     `marker; written in ${writeMs.toFixed(0)} ms`);
         console.log(`  ready, ms: ${m.ready.map((t) => t.toFixed(0)).join(', ')}` +
                     ` (median ${Median(m.ready).toFixed(0)})`);
-        console.log(`  JS heap at ready, MB: ${m.heap.map((h) => h.toFixed(0)).join(', ')}` +
+        console.log(`  main-thread busy until ready, ms: ${m.cpu.map((t) => t.toFixed(0)).join(', ')}` +
+                    ` (median ${Median(m.cpu).toFixed(0)})`);
+        console.log(`  live JS heap at ready, MB: ${m.heap.map((h) => h.toFixed(0)).join(', ')}` +
                     ` (median ${Median(m.heap).toFixed(0)})`);
         console.log(`  pan and zoom: ${m.longest.count} tasks over 50 ms, ` +
                     `longest ${m.longest.max.toFixed(0)} ms`);
