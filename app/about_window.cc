@@ -1,25 +1,27 @@
-// The About window, laid out in code at fixed positions.
+// The About window.
 #include "app/about_window.h"
 
 #include <QDir>
 #include <QFont>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace rideridu {
 
 namespace {
 
-QLabel* AddLabel(QWidget* window, const QString& text, int left, int top) {
-  auto* label = new QLabel(text, window);
+QLabel* AddLabel(QGridLayout* layout, const QString& text, int row) {
+  auto* label = new QLabel(text);
   label->setObjectName("AboutLabel");
-  label->move(left, top);
-  label->adjustSize();
+  layout->addWidget(label, row, 1);
   return label;
 }
 
@@ -40,7 +42,14 @@ QString AboutDescription() {
          "is produced.";
 }
 
-QString ShowAboutWindow(QWidget* main_window, const QString& program_folder) {
+QString AboutOutputs() {
+  return "It also writes an Open map page that needs no key, a GPX file of "
+         "waypoints, a KML file and a GeoJSON file (File menu).\n\n"
+         "The manual (F1):";
+}
+
+QString ShowAboutWindow(QWidget* main_window, const QString& program_folder,
+                        const QString& manual_path) {
   // One About window: asked for again, the open one comes to the front.
   if (auto* open = main_window->findChild<QWidget*>(
           "AboutWindow", Qt::FindDirectChildrenOnly)) {
@@ -55,25 +64,35 @@ QString ShowAboutWindow(QWidget* main_window, const QString& program_folder) {
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   window->setObjectName("AboutWindow");
   window->setWindowTitle("About Rideridu");
-  window->resize(320, 420);
-  QPalette palette = window->palette();
-  palette.setColor(QPalette::Window, QColor(223, 223, 223));
-  window->setPalette(palette);
-  window->setAutoFillBackground(true);
   QFont font("Arial");
   font.setPointSize(10);
   window->setFont(font);
 
-  auto* frame = new QFrame(window);
-  frame->setGeometry(0, -2, 304, 380);
-  frame->setStyleSheet(
-      "QFrame { background: rgb(223,223,223);"
-      " border: 2px solid rgb(128,128,128); }");
+  auto* outer = new QVBoxLayout(window);
+  outer->setContentsMargins(8, 8, 8, 8);
+  auto* frame = new QFrame;
+  frame->setObjectName("AboutFrame");
+  frame->setFrameShape(QFrame::Box);
+  frame->setLineWidth(2);
+  outer->addWidget(frame);
+  auto* grid = new QGridLayout(frame);
+  grid->setContentsMargins(16, 8, 16, 12);
+  grid->setHorizontalSpacing(12);
+  grid->setColumnStretch(1, 1);
 
-  // The icon is drawn at its top left, unscaled, in a 105 by 105 area.
-  auto* icon = new QLabel(window);
+  auto* title = new QLabel("Rideridu");
+  title->setObjectName("AboutLabel");
+  QFont title_font = font;
+  title_font.setPointSize(14);
+  title_font.setBold(true);
+  title_font.setUnderline(true);
+  title->setFont(title_font);
+  title->setAlignment(Qt::AlignCenter);
+  grid->addWidget(title, 0, 0, 1, 2);
+
+  // The icon is drawn at its top left, unscaled.
+  auto* icon = new QLabel;
   icon->setObjectName("AboutIcon");
-  icon->setGeometry(20, 48, 105, 105);
   icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   const QString icon_path = QDir(program_folder).filePath(kAboutIconFileName);
   QImageReader reader(icon_path);
@@ -85,31 +104,38 @@ QString ShowAboutWindow(QWidget* main_window, const QString& program_folder) {
   } else {
     icon->setPixmap(QPixmap::fromImage(image));
   }
+  grid->addWidget(icon, 1, 0, 4, 1);
+  AddLabel(grid, "Version " RIDERIDU_VERSION, 1);
+  AddLabel(grid, "September 30, 2023", 2);
+  AddLabel(grid, "by the Rideridu developers", 3);
+  grid->setRowStretch(4, 1);
 
-  QLabel* title = AddLabel(window, "Rideridu", 70, 2);
-  QFont title_font = font;
-  title_font.setPointSize(14);
-  title_font.setBold(true);
-  title_font.setUnderline(true);
-  title->setFont(title_font);
-  title->adjustSize();
-  AddLabel(window, "Version 2.06", 100, 40);
-  AddLabel(window, "September 30, 2023", 100, 60);
-  AddLabel(window, "by the Rideridu developers", 100, 80);
-
-  auto* description = new QLabel(AboutDescription(), window);
+  auto* description = new QLabel(AboutDescription() + "\n\n" + AboutOutputs());
   description->setObjectName("AboutDescription");
-  description->setGeometry(20, 138, 260, 228);
   description->setWordWrap(true);
   description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  description->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // As wide as the window always was; the height follows the text.
+  description->setFixedWidth(260);
+  grid->addWidget(description, 5, 0, 1, 2);
+  // A path breaks nowhere, so it has a line of its own.
+  auto* manual = new QLabel(QDir::toNativeSeparators(manual_path));
+  manual->setObjectName("AboutManual");
+  manual->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  grid->addWidget(manual, 6, 0, 1, 2);
 
-  auto* close = new QPushButton("Close", window);
+  auto* close = new QPushButton("Close");
   close->setObjectName("AboutClose");
-  close->setGeometry(212, 386, 88, 28);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(close);
+  outer->addLayout(buttons);
   QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
   QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 
+  window->adjustSize();
+  window->setFixedSize(window->sizeHint());
   window->move(main_window->geometry().center() - window->rect().center());
   window->show();
   return error;

@@ -22,8 +22,15 @@ AppFolders DesktopFolders(QString* error) {
   const std::filesystem::path program(
       QFile::encodeName(folders.program).toStdString());
   try {
-    folders.user = QFile::decodeName(
-        QByteArray::fromStdString(PrepareUserConfigFolder(program).string()));
+    std::vector<std::string> notes;
+    folders.user = QFile::decodeName(QByteArray::fromStdString(
+        PrepareUserConfigFolder(program, &notes).string()));
+    // Files of an earlier install that were skipped are shown once.
+    for (const std::string& note : notes) {
+      if (error == nullptr) break;
+      if (!error->isEmpty()) *error += "\n";
+      *error += QString::fromStdString(ToUtf8(note));
+    }
   } catch (const FileError& failure) {
     if (error != nullptr) {
       *error = QString::fromStdString(ToUtf8(failure.what()));

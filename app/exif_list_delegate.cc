@@ -5,22 +5,10 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "app/palette_colours.h"
 #include "exif/photo_listing.h"
 
 namespace rideridu {
-
-std::optional<QColor> KindColour(int kind) {
-  switch (kind) {
-    case kKindPrimary:
-      return QColor(0, 0, 128);  // navy
-    case kKindGps:
-      return QColor(128, 0, 0);  // maroon
-    case kKindMakerNote:
-      return QColor(96, 96, 0);  // dark olive
-    default:
-      return std::nullopt;
-  }
-}
 
 void ExifListDelegate::paint(QPainter* painter,
                              const QStyleOptionViewItem& option,
@@ -44,7 +32,7 @@ void ExifListDelegate::DrawItem(QPainter* painter,
       palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
   // The kind's colour holds on the highlight fill too, so a selected GPS line
   // still reads as a GPS line.
-  if (auto colour = KindColour(index.data(kListingKindRole).toInt())) {
+  if (auto colour = KindColour(index.data(kListingKindRole).toInt(), palette)) {
     text_colour = *colour;
   }
 

@@ -2,18 +2,13 @@
 // line each: what does not fit is cut at the right edge.
 #pragma once
 
-#include <QColor>
 #include <QStyledItemDelegate>
-#include <optional>
 
 namespace rideridu {
 
 // The item data role that holds a line's kind (0 notice, 1 IFD0, 3 GPS, 4 maker
-// note).
+// note, kKindError the error of the file clicked).
 inline constexpr int kListingKindRole = Qt::UserRole + 1;
-
-// The text colour of a kind, or none for kinds drawn in the list's own colour.
-std::optional<QColor> KindColour(int kind);
 
 class ExifListDelegate : public QStyledItemDelegate {
   Q_OBJECT

@@ -12,8 +12,11 @@ namespace rideridu {
 
 namespace {
 
-// What a later start says; anything else is ignored.
+// What a later start says: "show", or "open " and a percent-encoded path;
+// anything else is ignored.
 constexpr char kShowRequest[] = "show\n";
+constexpr char kOpenRequest[] = "open ";
+constexpr qint64 kMaxRequest = 16384;
 
 }  // namespace
 
@@ -35,9 +38,17 @@ FirstInstanceListener::FirstInstanceListener(QWidget* window, QObject* parent)
       connect(socket, &QLocalSocket::disconnected, socket,
               &QObject::deleteLater);
       connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        if (socket->canReadLine() &&
-            socket->readLine(64) == QByteArray(kShowRequest)) {
+        if (!socket->canReadLine()) {
+          if (socket->bytesAvailable() > kMaxRequest) socket->abort();
+          return;
+        }
+        const QByteArray request = socket->readLine(kMaxRequest);
+        if (request == QByteArray(kShowRequest)) {
           ShowWindow();
+        } else if (request.startsWith(kOpenRequest) && request.endsWith('\n')) {
+          ShowWindow();
+          emit OpenRequested(QString::fromUtf8(QByteArray::fromPercentEncoding(
+              request.mid(sizeof(kOpenRequest) - 1).chopped(1))));
         }
         socket->disconnectFromServer();
       });
@@ -61,11 +72,16 @@ void BringToFront(QWidget* window) {
   window->activateWindow();
 }
 
-bool KnockOnFirstInstance(const QString& name, int timeout_ms) {
+bool KnockOnFirstInstance(const QString& name, int timeout_ms,
+                          const QString& path) {
   QLocalSocket socket;
   socket.connectToServer(name);
   if (!socket.waitForConnected(timeout_ms)) return false;
-  socket.write(kShowRequest);
+  if (path.isEmpty()) {
+    socket.write(kShowRequest);
+  } else {
+    socket.write(kOpenRequest + path.toUtf8().toPercentEncoding() + "\n");
+  }
   const bool sent = socket.waitForBytesWritten(timeout_ms);
   socket.disconnectFromServer();
   return sent;

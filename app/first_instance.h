@@ -16,7 +16,8 @@ namespace rideridu {
 QString FirstInstanceSocketName();
 
 // Owned by the first copy; shows `window` (restored when minimised, raised
-// and activated) whenever a later start knocks.
+// and activated) whenever a later start knocks, and reports the folder or
+// photograph the later start was given.
 class FirstInstanceListener : public QObject {
   Q_OBJECT
 
@@ -26,6 +27,9 @@ class FirstInstanceListener : public QObject {
   // program runs on without it).
   bool Listen(const QString& name = FirstInstanceSocketName());
 
+ signals:
+  void OpenRequested(const QString& path);
+
  private:
   void ShowWindow();
 
@@ -33,10 +37,10 @@ class FirstInstanceListener : public QObject {
   QLocalServer* server_;
 };
 
-// Asks the first copy to show its window; false when nobody answers within
-// `timeout_ms`.
+// Asks the first copy to show its window, and to open `path` when it is not
+// empty; false when nobody answers within `timeout_ms`.
 bool KnockOnFirstInstance(const QString& name = FirstInstanceSocketName(),
-                          int timeout_ms = 1000);
+                          int timeout_ms = 1000, const QString& path = {});
 
 // Brings `window` to the front, restoring it when minimised.
 void BringToFront(QWidget* window);

@@ -5,9 +5,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QHelpEvent>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -58,8 +64,48 @@ QStringList ListSubfolders(const QString& folder) {
 
 FolderBrowser::FolderBrowser(QComboBox* drives, QListWidget* levels,
                              QListWidget* files, QObject* parent)
-    : QObject(parent), drives_(drives), levels_(levels), files_(files) {
+    : QObject(parent),
+      drives_(drives),
+      levels_(levels),
+      files_(files),
+      watcher_(new QFileSystemWatcher(this)),
+      reread_timer_(new QTimer(this)) {
   FillDrives();
+  reread_timer_->setSingleShot(true);
+  reread_timer_->setInterval(300);
+  connect(watcher_, &QFileSystemWatcher::directoryChanged, reread_timer_,
+          qOverload<>(&QTimer::start));
+  connect(reread_timer_, &QTimer::timeout, this, [this] {
+    // Nobody asked for this reread, so a failure (the folder went) shows
+    // nothing; the list stays as it was.
+    try {
+      Reread();
+    } catch (const std::exception&) {
+    }
+  });
+  // Names cut short by the lists' width show whole as a tooltip.
+  levels_->viewport()->installEventFilter(this);
+  files_->viewport()->installEventFilter(this);
+}
+
+bool FolderBrowser::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ToolTip)
+    return QObject::eventFilter(watched, event);
+  QListWidget* list = watched == files_->viewport() ? files_ : levels_;
+  auto* help = static_cast<QHelpEvent*>(event);
+  QListWidgetItem* item = list->itemAt(help->pos());
+  const int margin = 2 * list->style()->pixelMetric(
+                             QStyle::PM_FocusFrameHMargin, nullptr, list) +
+                     4;
+  if (item != nullptr &&
+      list->fontMetrics().horizontalAdvance(item->text()) + margin >
+          list->visualItemRect(item).width()) {
+    QToolTip::showText(help->globalPos(), item->text().trimmed(), list);
+  } else {
+    QToolTip::hideText();
+    event->ignore();
+  }
+  return true;
 }
 
 void FolderBrowser::FillDrives() {
@@ -103,6 +149,12 @@ void FolderBrowser::OpenFolder(const QString& folder) {
     throw FileError("Cannot open folder \"" + absolute.toStdString() + "\"");
   }
 
+  if (folder_ != absolute) {
+    if (!watcher_->directories().isEmpty()) {
+      watcher_->removePaths(watcher_->directories());
+    }
+    watcher_->addPath(absolute);
+  }
   folder_ = absolute;
   ShowLevels(subfolders);
   files_->clear();
@@ -164,7 +216,36 @@ void FolderBrowser::ChangeDrive(int index) {
 }
 
 void FolderBrowser::Reread() {
-  if (!folder_.isEmpty()) OpenFolder(folder_);
+  if (folder_.isEmpty()) return;
+  QListWidgetItem* current = files_->currentItem();
+  const QString focused = current != nullptr ? current->text() : QString();
+  const bool selected = current != nullptr && current->isSelected();
+  const int scrolled = files_->verticalScrollBar()->value();
+  OpenFolder(folder_);
+  const auto found = files_->findItems(focused, Qt::MatchExactly);
+  if (!focused.isEmpty() && !found.isEmpty()) {
+    files_->setCurrentItem(found.front(),
+                           selected ? QItemSelectionModel::ClearAndSelect
+                                    : QItemSelectionModel::NoUpdate);
+  }
+  files_->verticalScrollBar()->setValue(scrolled);
+}
+
+void FolderBrowser::Refresh() {
+  FillDrives();
+  if (folder_.isEmpty()) return;
+  Reread();
+  const int drive = DriveOf(folder_);
+  const QSignalBlocker blocker(drives_);
+  drives_->setCurrentIndex(drive);
+}
+
+bool FolderBrowser::SelectFile(const QString& name) {
+  const auto found = files_->findItems(name, Qt::MatchExactly);
+  if (found.isEmpty()) return false;
+  files_->setCurrentItem(found.front(), QItemSelectionModel::ClearAndSelect);
+  files_->scrollToItem(found.front());
+  return true;
 }
 
 std::vector<std::string> FolderBrowser::FileNames() const {

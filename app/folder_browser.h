@@ -7,11 +7,14 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
 class QComboBox;
+class QFileSystemWatcher;
 class QListWidget;
+class QTimer;
 
 namespace rideridu {
 
@@ -30,8 +33,14 @@ class FolderBrowser : public QObject {
   void OpenLevel(int row);
   // Opens the folder last shown on drive `index`, or its root.
   void ChangeDrive(int index);
-  // Lists the folder shown again, to pick up files made or removed meanwhile.
+  // Lists the folder shown again, to pick up files made or removed meanwhile;
+  // the entry that had the focus keeps it.
   void Reread();
+  // Lists the drives and the folder again (F5).
+  void Refresh();
+  // Makes `name` the file list's current, selected entry; false when the
+  // list does not hold it.
+  bool SelectFile(const QString& name);
 
   // The folder shown, absolute, without a trailing slash (except the root).
   const QString& Folder() const { return folder_; }
@@ -39,6 +48,9 @@ class FolderBrowser : public QObject {
   std::vector<std::string> FileNames() const;
   // The entry that has the focus, when it is selected; empty otherwise.
   std::string FocusedFile() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FillDrives();
@@ -51,6 +63,10 @@ class FolderBrowser : public QObject {
   QString folder_;
   QStringList drive_roots_;
   QMap<QString, QString> last_folder_on_drive_;
+  // The folder shown is watched, so the list follows photographs copied in
+  // or deleted; changes come in bursts, so the list is reread once after one.
+  QFileSystemWatcher* watcher_;
+  QTimer* reread_timer_;
 };
 
 }  // namespace rideridu

@@ -1,15 +1,19 @@
-// The main window's handlers: start-up, the file click, the marker and style
-// choices, the map and GPX commands, the key panels, settings, About and help.
+// The main window's handlers: start-up, opening folders, the file click, the
+// marker choice, the key panels, settings, About and help.
 #include "app/main_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QProgressDialog>
+#include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 
@@ -19,14 +23,14 @@
 #include "app/folder_browser.h"
 #include "app/handler_guard.h"
 #include "app/key_panel.h"
+#include "app/keyed_map.h"
 #include "app/message_boxes.h"
+#include "app/palette_colours.h"
 #include "app/radio_focus.h"
 #include "app/radio_group.h"
 #include "app/settings_file.h"
+#include "exif/errors.h"
 #include "exif/text_encoding.h"
-#include "output/gpx_file.h"
-#include "output/map_keys.h"
-#include "output/map_page_options.h"
 #include "output/marker_icons.h"
 #include "output/page_kind.h"
 #include "ui_main_form.h"
@@ -42,6 +46,9 @@ constexpr const char* kHelpFileName = "maps.chm";
 constexpr const char* kHelpFileName = "help/index.html";
 #endif
 
+// The window's size at its first start, as it always was.
+constexpr QSize kFirstSize(953, 660);
+
 QString FromCoreText(const std::string& text) {
   return QString::fromStdString(ToUtf8(text));
 }
@@ -54,22 +61,10 @@ QString FromPath(const std::filesystem::path& path) {
   return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
-// Reads a key; a failure names the key file. False when the file is missing
-// or holds no key (empty, or only white space), which leaves `key` as it was.
-bool ReadKeyInto(const std::filesystem::path& key_file, std::string& key) {
-  bool found = false;
-  NameFileInErrors(FromPath(key_file), [&] {
-    if (auto stored = ReadKey(key_file)) {
-      key = *stored;
-      found = true;
-    }
-  });
-  return found;
-}
-
-void SetBackground(QWidget* widget, const QColor& colour) {
+void SetColour(QWidget* widget, QPalette::ColorRole role,
+               const QColor& colour) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::Base, colour);
+  palette.setColor(role, colour);
   widget->setPalette(palette);
 }
 
@@ -86,27 +81,26 @@ TMainForm::TMainForm(MessageBoxes& boxes, AppFolders folders, QWidget* parent)
       folders_(std::move(folders)),
       open_document_(OpenWithDesktop) {
   ui_->setupUi(this);
-  browser_ = new FolderBrowser(ui_->Drive001, ui_->Dir001, ui_->File001, this);
-  google_selector_ = new RadioGroup(
-      {ui_->GoogleItem0, ui_->GoogleItem1, ui_->GoogleItem2, ui_->GoogleItem3,
-       ui_->GoogleItem4},
-      [this] { Run(&TMainForm::GoogleSelectorClick); }, this);
-  bing_selector_ = new RadioGroup(
-      {ui_->BingItem0, ui_->BingItem1, ui_->BingItem2, ui_->BingItem3},
-      [this] { Run(&TMainForm::BingSelectorClick); }, this);
-  marker_buttons_ = {ui_->RB0, ui_->RB1, ui_->RB2,  ui_->RB3,
-                     ui_->RB4, ui_->RB5, ui_->RB6,  ui_->RB7,
-                     ui_->RB8, ui_->RB9, ui_->RB10, ui_->RB11};
+  browser_ =
+      new FolderBrowser(ui_->driveBox, ui_->folderList, ui_->fileList, this);
+  const std::filesystem::path user = ToPath(folders_.user);
+  google_ = new KeyedMap(kGooglePage, ui_->googleStyles, ui_->centralwidget,
+                         ui_->browserPanel, user / kGooglePage.key_file_name,
+                         {}, this);
+  bing_ =
+      new KeyedMap(kBingPage, ui_->bingStyles, ui_->centralwidget,
+                   ui_->browserPanel, user / kBingPage.key_file_name, {}, this);
+  marker_buttons_ = {ui_->marker0, ui_->marker1, ui_->marker2,  ui_->marker3,
+                     ui_->marker4, ui_->marker5, ui_->marker6,  ui_->marker7,
+                     ui_->marker8, ui_->marker9, ui_->marker10, ui_->marker11};
   KeepTabStopOnChecked(marker_buttons_);
   ShowFocusOfCaptionlessButtons(marker_buttons_);
-  google_panel_ =
-      new KeyPanel(ui_->GooglePanel, ui_->EditG, ui_->GButton, "GCancel", this);
-  bing_panel_ =
-      new KeyPanel(ui_->BingPanel, ui_->EditB, ui_->Bbutton, "BCancel", this);
+  state_ = LoadWindowState(folders_.user);
   SetUpLook();
   ConnectHandlers();
-  AddOpenMapEntries();
-  Run(&TMainForm::FormCreate);
+  AddSaveAsEntries();
+  Run([this] { SetUp(); });
+  PlaceWindow();
 }
 
 TMainForm::~TMainForm() {
@@ -117,85 +111,225 @@ TMainForm::~TMainForm() {
   }
 }
 
+int TMainForm::GoogleMapStyle() const { return google_->style(); }
+int TMainForm::BingMapStyle() const { return bing_->style(); }
+
 void TMainForm::SetUpLook() {
   QFont font("Arial");
   font.setPixelSize(15);
   setFont(font);
   QFont heading = font;
   heading.setPixelSize(19);
-  for (QWidget* label : {ui_->Label1, ui_->Label2, ui_->Label3}) {
+  for (QWidget* label :
+       {ui_->googleStylesHeading, ui_->markerHeading, ui_->bingStylesHeading}) {
     label->setFont(heading);
   }
-  ui_->ExifList->setItemDelegate(new ExifListDelegate(ui_->ExifList));
-  ui_->ExifList->setSelectionMode(QAbstractItemView::SingleSelection);
-  ui_->EditG->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-  ui_->EditB->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-  ui_->GooglePanel->hide();
-  ui_->BingPanel->hide();
+  ui_->listing->setItemDelegate(new ExifListDelegate(ui_->listing));
+  ui_->listing->setSelectionMode(QAbstractItemView::SingleSelection);
   // The list is the Tab stop, not the box around it, which would show no
   // focus; moving through the list with the keys scrolls the box along.
-  ui_->ScrollBox2->setFocusPolicy(Qt::NoFocus);
-  connect(ui_->ExifList, &QListWidget::currentRowChanged, this,
-          [this](int row) {
-            QListWidget* list = ui_->ExifList;
-            if (row < 0) return;
-            const QRect line = list->visualItemRect(list->item(row));
-            ui_->ScrollBox2->ensureVisible(list->x() + line.center().x(),
-                                           list->y() + line.center().y(), 0,
-                                           line.height());
-          });
-
-  // A fixed single border with system menu and minimise, no maximise.
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  setFixedSize(953, 638 + menuBar()->sizeHint().height());
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+  ui_->listingScroll->setFocusPolicy(Qt::NoFocus);
+  connect(ui_->listing, &QListWidget::currentRowChanged, this, [this](int row) {
+    QListWidget* list = ui_->listing;
+    if (row < 0) return;
+    const QRect line = list->visualItemRect(list->item(row));
+    ui_->listingScroll->ensureVisible(list->x() + line.center().x(),
+                                      list->y() + line.center().y(), 0,
+                                      line.height());
+  });
+  // The lists take the room a larger window gives; the choices keep theirs.
+  ui_->mainSplitter->setStretchFactor(0, 2);
+  ui_->mainSplitter->setStretchFactor(1, 1);
+  ui_->browserSplitter->setStretchFactor(0, 1);
+  ui_->browserSplitter->setStretchFactor(1, 1);
+  ui_->centralLayout->setStretch(0, 1);
+  ui_->choicesPanel->setSizePolicy(QSizePolicy::Preferred,
+                                   QSizePolicy::Maximum);
+  for (QListWidget* list : {ui_->folderList, ui_->fileList}) {
+    list->setMinimumSize(140, 120);
   }
+  ui_->listing->setMinimumWidth(220);
+  ApplyColours();
+}
+
+void TMainForm::ApplyColours() {
+  if (applying_colours_) return;
+  applying_colours_ = true;
+  // The application's palette, not one this window set on a widget before.
+  const QPalette palette = QApplication::palette(this);
+  const WindowColours colours = ColoursFor(palette);
+  for (QLabel* heading :
+       {ui_->fileListHeading, ui_->listingHeading, ui_->googleStylesHeading,
+        ui_->markerHeading, ui_->bingStylesHeading}) {
+    SetColour(heading, QPalette::WindowText, colours.heading);
+  }
+  SetColour(ui_->pathOff, QPalette::WindowText, colours.path_off);
+  SetColour(ui_->pathOn, QPalette::WindowText, colours.path_on);
+  SetColour(ui_->listing, QPalette::Base, colours.listing_base);
+  SetColour(ui_->driveBox, QPalette::Base, colours.drives_base);
+  SetColour(ui_->folderList, QPalette::Base, colours.folders_base);
+  SetColour(ui_->fileList, QPalette::Base, colours.files_base);
+  applying_colours_ = false;
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ApplicationPaletteChange ||
+      event->type() == QEvent::PaletteChange) {
+    ApplyColours();
+  }
+  QMainWindow::changeEvent(event);
+}
+
+void TMainForm::PlaceWindow() {
+  placed_ = true;
+  setMinimumSize(minimumSizeHint());
+  if (!state_.geometry.isEmpty() && restoreGeometry(state_.geometry)) {
+    if (!state_.main_splitter.isEmpty()) {
+      ui_->mainSplitter->restoreState(state_.main_splitter);
+    }
+    if (!state_.browser_splitter.isEmpty()) {
+      ui_->browserSplitter->restoreState(state_.browser_splitter);
+    }
+    return;
+  }
+  // The lists share the width as they always did: the folders and the
+  // photographs about equally, the listing half as much as both.
+  ui_->mainSplitter->setSizes({624, 313});
+  ui_->browserSplitter->setSizes({297, 313});
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    resize(kFirstSize);
+    return;
+  }
+  // As it always was where that fits; otherwise the screen's room.
+  const QRect room = screen->availableGeometry();
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QSize size =
+      kFirstSize.boundedTo(room.size() - frame).expandedTo(minimumSize());
+  resize(size);
+  QRect placed(QPoint(), size + frame);
+  placed.moveCenter(room.center());
+  placed.moveTopLeft(QPoint(std::max(placed.left(), room.left()),
+                            std::max(placed.top(), room.top())));
+  move(placed.topLeft());
 }
 
 void TMainForm::ConnectHandlers() {
   auto on = [this](auto* sender, auto signal, void (TMainForm::*handler)()) {
-    connect(sender, signal, this, [this, handler] { Run(handler); });
+    connect(sender, signal, this,
+            [this, handler] { Run([this, handler] { (this->*handler)(); }); });
   };
-  on(ui_->File001, &QListWidget::itemClicked, &TMainForm::File001Click);
-  ui_->File001->installEventFilter(this);
-  connect(ui_->Dir001, &QListWidget::itemActivated, this,
+  on(ui_->fileList, &QListWidget::itemClicked, &TMainForm::ShowPhoto);
+  ui_->fileList->installEventFilter(this);
+  connect(ui_->folderList, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) {
-            const int row = ui_->Dir001->row(item);
-            RunHandler(this, boxes_, [&] { browser_->OpenLevel(row); });
+            const int row = ui_->folderList->row(item);
+            Run([&] { browser_->OpenLevel(row); });
           });
-  connect(ui_->Drive001, &QComboBox::activated, this, [this](int index) {
-    RunHandler(this, boxes_, [&] { browser_->ChangeDrive(index); });
-  });
+  connect(ui_->driveBox, &QComboBox::activated, this,
+          [this](int index) { Run([&] { browser_->ChangeDrive(index); }); });
   for (QRadioButton* button : marker_buttons_) {
     connect(button, &QRadioButton::toggled, this, [this](bool checked) {
-      if (checked) Run(&TMainForm::Gclick);
+      if (checked) Run([this] { ChooseMarker(); });
     });
   }
-  on(ui_->Gcreate, &QPushButton::clicked, &TMainForm::GcreateClick);
-  on(ui_->Bcreate, &QPushButton::clicked, &TMainForm::BcreateClick);
-  on(ui_->GPX, &QPushButton::clicked, &TMainForm::GPXClick);
-  on(ui_->SaveGPXData1, &QAction::triggered, &TMainForm::GPXClick);
-  on(ui_->exit, &QAction::triggered, &TMainForm::exitClick);
-  on(ui_->GoogleMap1, &QAction::triggered, &TMainForm::GoogleMap1Click);
-  on(ui_->BingMap1, &QAction::triggered, &TMainForm::BingMap1Click);
-  on(ui_->GButton, &QPushButton::clicked, &TMainForm::GButtonClick);
-  on(ui_->Bbutton, &QPushButton::clicked, &TMainForm::BbuttonClick);
-  on(ui_->Help, &QAction::triggered, &TMainForm::HelpClick);
-  on(ui_->About1, &QAction::triggered, &TMainForm::About1Click);
+  on(ui_->createGooglePage, &QPushButton::clicked,
+     &TMainForm::CreateGooglePage);
+  on(ui_->createBingPage, &QPushButton::clicked, &TMainForm::CreateBingPage);
+  on(ui_->saveGpxButton, &QPushButton::clicked, &TMainForm::SaveGpx);
+  on(ui_->openFolderAction, &QAction::triggered, &TMainForm::OpenFolder);
+  on(ui_->refreshAction, &QAction::triggered, &TMainForm::Refresh);
+  on(ui_->saveGpxAction, &QAction::triggered, &TMainForm::SaveGpx);
+  on(ui_->createOpenMapAction, &QAction::triggered, &TMainForm::CreateOpenMap);
+  on(ui_->saveKmlAction, &QAction::triggered, &TMainForm::SaveKml);
+  on(ui_->saveGeoJsonAction, &QAction::triggered, &TMainForm::SaveGeoJson);
+  on(ui_->createGooglePageAction, &QAction::triggered,
+     &TMainForm::CreateGooglePage);
+  on(ui_->createBingPageAction, &QAction::triggered,
+     &TMainForm::CreateBingPage);
+  on(ui_->quitAction, &QAction::triggered, &TMainForm::Quit);
+  on(ui_->helpAction, &QAction::triggered, &TMainForm::ShowHelp);
+  on(ui_->aboutAction, &QAction::triggered, &TMainForm::ShowAbout);
+  for (KeyedMap* map : {google_, bing_}) {
+    QAction* enter =
+        map == google_ ? ui_->enterGoogleKeyAction : ui_->enterBingKeyAction;
+    connect(enter, &QAction::triggered, this,
+            [this, map] { Run([this, map] { EnterKey(*map); }); });
+    connect(map->panel().save_button(), &QPushButton::clicked, this,
+            [this, map] { Run([this, map] { SaveKey(*map); }); });
+  }
+  connect(ui_->recentFoldersMenu, &QMenu::aboutToShow, this,
+          &TMainForm::FillRecentFolders);
+  FillRecentFolders();
+  connect(ui_->includeSubfolders, &QCheckBox::toggled, this,
+          [this](bool checked) { state_.include_subfolders = checked; });
+  // F10 reaches the menu bar, as on other desktops.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(f10, &QShortcut::activated, this, [this] {
+    ui_->menuBar->setFocus(Qt::ShortcutFocusReason);
+    ui_->menuBar->setActiveAction(ui_->fileMenu->menuAction());
+  });
 }
 
-void TMainForm::Run(void (TMainForm::*handler)()) {
+void TMainForm::AddSaveAsEntries() {
+  const struct {
+    OutputKind kind;
+    const char* name;
+    const char* text;
+    const char* keys;
+  } entries[] = {
+      {OutputKind::kGooglePage, "saveGooglePageAsAction", "&Google Map…",
+       "Ctrl+Shift+G"},
+      {OutputKind::kBingPage, "saveBingPageAsAction", "&Bing Map…",
+       "Ctrl+Shift+B"},
+      {OutputKind::kOpenPage, "saveOpenMapAsAction", "Open &Map…",
+       "Ctrl+Shift+M"},
+      {OutputKind::kGpx, "saveGpxAsAction", "G&PX Data…", "Ctrl+Shift+S"},
+      {OutputKind::kKml, "saveKmlAsAction", "&KML File…", "Ctrl+Shift+K"},
+      {OutputKind::kGeoJson, "saveGeoJsonAsAction", "Geo&JSON File…",
+       "Ctrl+Shift+J"},
+  };
+  for (const auto& entry : entries) {
+    auto* action = new QAction(entry.text, this);
+    action->setObjectName(entry.name);
+    action->setShortcut(QKeySequence(entry.keys));
+    ui_->saveAsMenu->addAction(action);
+    const OutputKind kind = entry.kind;
+    connect(action, &QAction::triggered, this,
+            [this, kind] { Run([this, kind] { SaveAs(kind); }); });
+  }
+  ui_->saveAsMenu->setEnabled(CanSaveElsewhere());
+}
+
+void TMainForm::FillRecentFolders() {
+  QMenu* menu = ui_->recentFoldersMenu;
+  menu->clear();
+  if (state_.recent_folders.isEmpty()) {
+    menu->addAction("(no folder yet)")->setEnabled(false);
+    return;
+  }
+  for (int i = 0; i < state_.recent_folders.size(); ++i) {
+    const QString folder = state_.recent_folders[i];
+    // "&1" to "1&0": the number picks the entry from the keyboard.
+    const QString number = i < 9 ? QString("&%1").arg(i + 1) : QString("1&0");
+    QAction* action = menu->addAction(
+        number + "  " + QDir::toNativeSeparators(folder).replace("&", "&&"));
+    action->setObjectName(QString("recentFolder%1").arg(i));
+    connect(action, &QAction::triggered, this, [this, folder] {
+      Run([this, folder] { OpenRecentFolder(folder); });
+    });
+  }
+}
+
+void TMainForm::Run(const std::function<void()>& handler) {
   if (busy_) return;
-  RunHandler(this, boxes_, [this, handler] { (this->*handler)(); });
+  RunHandler(this, boxes_, handler);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   // Moving through the file list with the keys reads the new entry, as a
   // click does; the list moves first, so the read comes after it.
-  if (watched == ui_->File001 && event->type() == QEvent::KeyPress) {
+  if (watched == ui_->fileList && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_Up:
       case Qt::Key_Down:
@@ -204,7 +338,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:
       case Qt::Key_Space:
-        QTimer::singleShot(0, this, [this] { Run(&TMainForm::File001Click); });
+        QTimer::singleShot(0, this, [this] { Run([this] { ShowPhoto(); }); });
         break;
       default:
         break;
@@ -213,80 +347,142 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::FormCreate() {
+void TMainForm::SetUp() {
   program_folder_ = folders_.program;
   pins_url_prefix_ = QString::fromStdString(rideridu::PinsUrlPrefix(
       QFile::encodeName(program_folder_).toStdString()));
-  ui_->RB0->setChecked(true);
+  ui_->marker0->setChecked(true);
   // The first items are what a command uses until another is chosen, so they
   // are shown selected; a stored choice replaces them.
-  google_selector_->SetItemIndex(0);
-  bing_selector_->SetItemIndex(0);
+  google_->styles().SetItemIndex(0);
+  bing_->styles().SetItemIndex(0);
   // A settings file that cannot be read is reported and the window still
-  // opens with everything below in place.
+  // opens with everything below in place. Its save after the load takes the
+  // folder it opened for the last one, so that is kept first.
+  const QString last_folder = state_.last_folder;
   RunHandler(this, boxes_, [this] { LoadSettings(); });
+  // The folder last opened or mapped comes back; a folder gone since leaves
+  // the one the settings file named.
+  if (!last_folder.isEmpty() && QFileInfo(last_folder).isDir()) {
+    try {
+      browser_->OpenFolder(last_folder);
+    } catch (const std::exception&) {
+    }
+  }
   if (browser_->Folder().isEmpty()) {
     RunHandler(this, boxes_, [this] { browser_->OpenFolder(folders_.start); });
   }
-  setWindowTitle("Rideridu - Version 2.06");
-  SetBackground(ui_->ExifList, QColor(228, 255, 255));
-  SetBackground(ui_->Drive001, QColor(224, 255, 255));
-  SetBackground(ui_->Dir001, QColor(255, 255, 224));
-  SetBackground(ui_->File001, QColor(255, 232, 224));
-  ui_->poff->setChecked(true);
-  bing_key_file_ = BingKeyFile(ToPath(folders_.user));
-  google_key_file_ = GoogleKeyFile(ToPath(folders_.user));
+  setWindowTitle("Rideridu - Version " RIDERIDU_VERSION);
+  ui_->pathOff->setChecked(true);
+  ui_->includeSubfolders->setChecked(state_.include_subfolders);
 }
 
-std::filesystem::path TMainForm::UserPath(const char* file_name) const {
-  return ToPath(folders_.user) / file_name;
+void TMainForm::OpenAndRemember(const QString& folder) {
+  browser_->OpenFolder(folder);
+  AddRecentFolder(state_.recent_folders, browser_->Folder());
+  FillRecentFolders();
 }
 
-void TMainForm::File001Click() {
+void TMainForm::OpenPath(const QString& path) {
+  Run([&] {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+      throw FileError(
+          "File not found: " +
+          QFile::encodeName(QDir::toNativeSeparators(info.absoluteFilePath()))
+              .toStdString());
+    }
+    if (info.isDir()) {
+      OpenAndRemember(info.absoluteFilePath());
+      return;
+    }
+    OpenAndRemember(info.absolutePath());
+    if (browser_->SelectFile(info.fileName())) ShowPhoto();
+  });
+}
+
+void TMainForm::OpenFolder() {
+  const QString folder =
+      boxes_.FolderName(this, "Open Folder", browser_->Folder());
+  if (!folder.isEmpty()) OpenAndRemember(folder);
+}
+
+void TMainForm::OpenRecentFolder(const QString& folder) {
+  OpenAndRemember(folder);
+}
+
+void TMainForm::Refresh() { browser_->Refresh(); }
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls.front().isLocalFile()) {
+    event->acceptProposedAction();
+  }
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  // After the drop has ended, so a message box does not hold the drag.
+  const QString path = urls.front().toLocalFile();
+  QTimer::singleShot(0, this, [this, path] { OpenPath(path); });
+}
+
+void TMainForm::ShowPhoto() {
   const std::string file_name = browser_->FocusedFile();
+  if (file_name.empty()) return;
   photo_folder_ = browser_->Folder();
+  const QString name = QFile::decodeName(QByteArray::fromStdString(file_name));
+  // A photograph that cannot be read is told in the listing, not in a box,
+  // so moving through the list with the keys goes on.
   try {
-    NameFileInErrors(
-        QDir(photo_folder_)
-            .filePath(QFile::decodeName(QByteArray::fromStdString(file_name))),
-        [&] { reader_.ReadPhoto(file_name, position_); });
-  } catch (...) {
-    ShowListing(false);
-    throw;
+    reader_.ReadPhoto(file_name, position_);
+  } catch (const std::exception& error) {
+    ShowListing(reader_.listing(), false);
+    AddErrorLine(name + ": " + ErrorText(error));
+    return;
   }
-  ShowListing(true);
+  ShowListing(reader_.listing(), true);
   if (reader_.listing().not_jpeg) {
-    boxes_.Critical(
-        this, kMessageTitle,
-        "Not a JPEG file: " + QDir(photo_folder_)
-                                  .filePath(QFile::decodeName(
-                                      QByteArray::fromStdString(file_name))));
+    AddErrorLine("Not a photo or video file this program reads: " +
+                 QDir(photo_folder_).filePath(name));
   }
-  ui_->GPX->setEnabled(true);
+  ui_->saveGpxButton->setEnabled(true);
 }
 
-void TMainForm::ShowListing(bool read_completed) {
-  const PhotoListing& listing = reader_.listing();
-  QListWidget* list = ui_->ExifList;
+void TMainForm::AddErrorLine(const QString& text) {
+  auto* item = new QListWidgetItem(text);
+  item->setData(kListingKindRole, kKindError);
+  item->setToolTip(text);
+  ui_->listing->insertItem(0, item);
+  const int lines = ui_->listing->count();
+  ui_->listing->setMinimumHeight(
+      std::max(ui_->listing->minimumHeight(), lines * kListItemHeight + 4));
+  ui_->listingScroll->ensureVisible(0, 0);
+}
+
+void TMainForm::ShowListing(const PhotoListing& listing,
+                            bool read_completed) {
+  QListWidget* list = ui_->listing;
   list->clear();
   for (const ListingLine& line : listing.lines) {
     auto* item = new QListWidgetItem(FromCoreText(line.text), list);
     item->setData(kListingKindRole, line.kind);
   }
-  if (!read_completed) return;
-  if (listing.list_height > 0) {
-    list->resize(list->width(), listing.list_height);
-    ui_->ScrollBox2Contents->resize(list->x() + list->width(),
-                                    list->y() + listing.list_height + 2);
-  }
-  if (listing.completed) {
+  // The list is as tall as its lines, or as the box when they are fewer;
+  // the box scrolls.
+  int height = static_cast<int>(listing.lines.size()) * kListItemHeight + 4;
+  if (read_completed && listing.list_height > 0) height = listing.list_height;
+  list->setMinimumHeight(height);
+  if (read_completed && listing.completed) {
     // A caption would take "&" for a mnemonic.
-    ui_->ExifInfo->setTitle(
+    ui_->summaryMenu->setTitle(
         FromCoreText(listing.stats_text).replace("&", "&&"));
   }
 }
 
-void TMainForm::Gclick() {
+void TMainForm::ChooseMarker() {
   for (int i = 0; i < marker_buttons_.size(); ++i) {
     if (marker_buttons_[i]->isChecked()) {
       marker_type_ = i;
@@ -295,21 +491,13 @@ void TMainForm::Gclick() {
   }
 }
 
-void TMainForm::MkrCheck(int marker_type) {
+void TMainForm::CheckMarker(int marker_type) {
   if (marker_type >= 0 && marker_type < marker_buttons_.size()) {
     marker_buttons_[marker_type]->setChecked(true);
   }
 }
 
-void TMainForm::GoogleSelectorClick() {
-  google_map_style_ = google_selector_->ItemIndex();
-}
-
-void TMainForm::BingSelectorClick() {
-  bing_map_style_ = bing_selector_->ItemIndex();
-}
-
-void TMainForm::exitClick() {
+void TMainForm::Quit() {
   // A failed save is shown and the window closes all the same: a user must
   // always be able to quit.
   RunHandler(this, boxes_, [this] { SaveSettings(); });
@@ -317,16 +505,14 @@ void TMainForm::exitClick() {
   close();
 }
 
-void TMainForm::FormClose() { SaveSettings(); }
-
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (!saved_for_exit_) RunHandler(this, boxes_, [this] { FormClose(); });
+  if (!saved_for_exit_) RunHandler(this, boxes_, [this] { SaveSettings(); });
   saved_for_exit_ = false;
   event->accept();
 }
 
 void TMainForm::LoadSettings() {
-  const std::filesystem::path file = UserPath(kSettingsFileName);
+  const std::filesystem::path file = ToPath(folders_.user) / kSettingsFileName;
   if (!std::filesystem::exists(file)) {
     browser_->OpenFolder(folders_.start);
     return;
@@ -338,14 +524,15 @@ void TMainForm::LoadSettings() {
       QFile::decodeName(QByteArray::fromStdString(settings.ReadLine()));
   if (!photo_folder_.isEmpty() && QFileInfo(photo_folder_).isDir()) {
     browser_->OpenFolder(photo_folder_);
-    // A selection that changes runs the group's handler, which replaces the
-    // number read by the item selected.
-    google_map_style_ = settings.ReadWholeNumber();
-    google_selector_->SetItemIndex(google_map_style_);
-    bing_map_style_ = settings.ReadWholeNumber();
-    bing_selector_->SetItemIndex(bing_map_style_);
+    // A selection that changes sets the style to the item selected; one that
+    // does not (a negative number) keeps the number read.
+    for (KeyedMap* map : {google_, bing_}) {
+      const int style = settings.ReadWholeNumber();
+      map->set_style(style);
+      map->styles().SetItemIndex(style);
+    }
     marker_type_ = settings.ReadWholeNumber();
-    MkrCheck(marker_type_);
+    CheckMarker(marker_type_);
   } else {
     browser_->OpenFolder(folders_.start);
   }
@@ -353,140 +540,37 @@ void TMainForm::LoadSettings() {
 }
 
 void TMainForm::SaveSettings() {
-  if (program_folder_.isEmpty()) return;  // FormCreate has not run
+  if (program_folder_.isEmpty()) return;  // SetUp has not run
   Settings settings;
   settings.photo_folder = QFile::encodeName(photo_folder_).toStdString();
-  settings.google_map_style = google_map_style_;
-  settings.bing_map_style = bing_map_style_;
+  settings.google_map_style = google_->style();
+  settings.bing_map_style = bing_->style();
   settings.marker_type = marker_type_;
-  const std::filesystem::path file = UserPath(kSettingsFileName);
+  const std::filesystem::path file = ToPath(folders_.user) / kSettingsFileName;
   NameFileInErrors(FromPath(file), [&] { WriteSettingsFile(file, settings); });
-}
 
-void TMainForm::RunSweep(
-    const std::function<void(const SweepProgress&)>& sweep) {
-  QProgressDialog dialog(this);
-  dialog.setWindowTitle(kMessageTitle);
-  dialog.setWindowModality(Qt::ApplicationModal);
-  dialog.setMinimumDuration(progress_delay_);
-  dialog.setAutoReset(false);
-  dialog.setAutoClose(false);
-  dialog.setValue(0);
-  busy_ = true;
-  try {
-    sweep([&dialog](int done, int total) {
-      dialog.setMaximum(total);
-      dialog.setLabelText(
-          QString("Reading photographs: %1 of %2").arg(done).arg(total));
-      dialog.setValue(done);
-      return !dialog.wasCanceled();
-    });
-  } catch (...) {
-    busy_ = false;
-    ShowListing(true);
-    throw;
+  // The window's own file; a failure to write it loses only looks. Until
+  // the window has been placed, the stored geometry stands.
+  if (placed_) {
+    state_.geometry = saveGeometry();
+    state_.main_splitter = ui_->mainSplitter->saveState();
+    state_.browser_splitter = ui_->browserSplitter->saveState();
   }
-  busy_ = false;
-  dialog.close();
-  ShowListing(true);
+  if (!browser_->Folder().isEmpty()) state_.last_folder = browser_->Folder();
+  SaveWindowState(folders_.user, state_);
 }
 
-void TMainForm::ShowResult(const std::string& message) {
-  if (!message.empty()) {
-    boxes_.Information(this, kMessageTitle, FromCoreText(message));
+void TMainForm::EnterKey(KeyedMap& map) {
+  for (KeyedMap* other : {google_, bing_}) {
+    if (other != &map) other->panel().Close();
   }
+  map.panel().Open();
 }
 
-void TMainForm::GcreateClick() {
-  // A blank key file is no key: the page would load the map without one.
-  if (!ReadKeyInto(google_key_file_, google_key_)) {
-    LoadGoogleKey();
-    return;
-  }
-  GoogleMapSelect(google_map_style_);
-  ui_->GPX->setEnabled(true);
-}
-
-void TMainForm::BcreateClick() {
-  if (!ReadKeyInto(bing_key_file_, bing_key_)) {
-    LoadBingKey();
-    return;
-  }
-  BingMapSelect(bing_map_style_);
-  ui_->GPX->setEnabled(true);
-}
-
-void TMainForm::GoogleMapSelect(int style) {
-  ReadKeyInto(google_key_file_, google_key_);
-  WritePage(kGooglePage, style, google_key_);
-}
-
-void TMainForm::BingMapSelect(int style) {
-  ReadKeyInto(bing_key_file_, bing_key_);
-  WritePage(kBingPage, style, bing_key_);
-}
-
-void TMainForm::WritePage(const PageKind& kind, int style,
-                          const std::string& key) {
-  MapPageOptions options;
-  options.style = style;
-  options.marker_type = marker_type_;
-  options.show_path = ui_->pon->isChecked();
-  options.key = key;
-  options.pins_url_prefix = pins_url_prefix_.toStdString();
-  OutputResult result;
-  const QString page =
-      QDir(browser_->Folder())
-          .filePath(QString::fromStdString(kind.file_name(style)));
-  NameFileInErrors(page, [&] {
-    RunSweep([&](const SweepProgress& progress) {
-      result = kind.write(ToPath(browser_->Folder()), browser_->FileNames(),
-                          options, reader_, position_, progress);
-    });
-  });
-  if (!result.cancelled) ShowResult(result.message);
-}
-
-void TMainForm::GPXClick() {
-  OutputResult result;
-  const QString gpx = QDir(browser_->Folder()).filePath(kGpxFileName);
-  NameFileInErrors(gpx, [&] {
-    RunSweep([&](const SweepProgress& progress) {
-      result = WriteGpxFile(ToPath(browser_->Folder()), browser_->FileNames(),
-                            reader_, position_, progress);
-    });
-  });
-  if (!result.cancelled) ShowResult(result.message);
-}
-
-void TMainForm::GoogleMap1Click() {
-  bing_panel_->Close();
-  google_panel_->Open();
-}
-
-void TMainForm::BingMap1Click() {
-  google_panel_->Close();
-  bing_panel_->Open();
-}
-
-// Opened by the map command for want of a key: once one is saved, the command
-// that asked for it goes on.
-void TMainForm::LoadGoogleKey() {
-  google_panel_->Open([this] { Run(&TMainForm::GcreateClick); });
-}
-
-void TMainForm::LoadBingKey() {
-  bing_panel_->Open([this] { Run(&TMainForm::BcreateClick); });
-}
-
-void TMainForm::SaveKeyFrom(KeyPanel& panel,
-                            const std::filesystem::path& key_file,
-                            const QString& text) {
-  bool saved = false;
+void TMainForm::SaveKey(KeyedMap& map) {
   // A failed save leaves the panel open with the key still in it.
-  NameFileInErrors(FromPath(key_file),
-                   [&] { saved = SaveKey(key_file, text.toStdString()); });
-  std::function<void()> next = panel.CloseAfterSave();
+  const bool saved = map.SaveKeyFromPanel();
+  std::function<void()> next = map.panel().CloseAfterSave();
   if (!saved) {
     boxes_.Information(this, kMessageTitle,
                        "No key was saved: the box was empty.");
@@ -495,20 +579,13 @@ void TMainForm::SaveKeyFrom(KeyPanel& panel,
   if (next) next();
 }
 
-void TMainForm::GButtonClick() {
-  SaveKeyFrom(*google_panel_, google_key_file_, ui_->EditG->text());
-}
-
-void TMainForm::BbuttonClick() {
-  SaveKeyFrom(*bing_panel_, bing_key_file_, ui_->EditB->text());
-}
-
-void TMainForm::About1Click() {
-  const QString error = ShowAboutWindow(this, program_folder_);
+void TMainForm::ShowAbout() {
+  const QString error = ShowAboutWindow(
+      this, program_folder_, QDir(program_folder_).filePath(kHelpFileName));
   if (!error.isEmpty()) boxes_.Critical(this, kMessageTitle, error);
 }
 
-void TMainForm::HelpClick() {
+void TMainForm::ShowHelp() {
   const QString path = QDir(program_folder_).filePath(kHelpFileName);
   if (!QFileInfo::exists(path)) {
     boxes_.Critical(this, kMessageTitle,
@@ -521,6 +598,14 @@ void TMainForm::HelpClick() {
     boxes_.Critical(this, kMessageTitle,
                     QString("Cannot open help file \"%1\": no viewer for it "
                             "could be started.")
+                        .arg(QDir::toNativeSeparators(path)));
+  }
+}
+
+void TMainForm::OpenDocument(const QString& path) {
+  if (!open_document_(path)) {
+    boxes_.Critical(this, kMessageTitle,
+                    QString("No program could be started to open \"%1\".")
                         .arg(QDir::toNativeSeparators(path)));
   }
 }

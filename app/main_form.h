@@ -1,6 +1,6 @@
 // The main window: the folder browser, the metadata list, the map and marker
-// choices, the map and GPX commands, the key panels and the menu. Its layout
-// is main_form.ui; the handlers are here.
+// choices, the output commands, the key panels and the menu. Its layout is
+// main_form.ui; the handlers are here and in output_commands.cc.
 #pragma once
 
 #include <QMainWindow>
@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app/app_folders.h"
+#include "app/output_writer.h"
+#include "app/window_state.h"
 #include "exif/photo_position.h"
 #include "exif/photo_reader.h"
 #include "output/marker_sweep.h"
@@ -25,10 +27,8 @@ class TMainForm;
 namespace rideridu {
 
 class FolderBrowser;
-class KeyPanel;
-struct PageKind;
+class KeyedMap;
 class MessageBoxes;
-class RadioGroup;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -39,7 +39,9 @@ class TMainForm : public QMainWindow {
   TMainForm(MessageBoxes& boxes, AppFolders folders, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // Opens a document with the desktop's viewer; true when a viewer took it.
+  // Opens a file or folder with the desktop's default application (the
+  // manual and pages in the browser); true when one took it. Open, Show in
+  // Folder and Help all go through it.
   using DocumentOpener = std::function<bool(const QString& path)>;
   void SetDocumentOpener(DocumentOpener opener) {
     open_document_ = std::move(opener);
@@ -48,101 +50,106 @@ class TMainForm : public QMainWindow {
   void SetProgressDelay(int milliseconds) { progress_delay_ = milliseconds; }
 
   FolderBrowser& browser() { return *browser_; }
+  KeyedMap& google() { return *google_; }
+  KeyedMap& bing() { return *bing_; }
   const QString& ProgramFolder() const { return program_folder_; }
   const QString& UserFolder() const { return folders_.user; }
   const QString& PinsUrlPrefix() const { return pins_url_prefix_; }
   const QString& PhotoFolder() const { return photo_folder_; }
   int MarkerType() const { return marker_type_; }
-  int GoogleMapStyle() const { return google_map_style_; }
-  int BingMapStyle() const { return bing_map_style_; }
+  int GoogleMapStyle() const;
+  int BingMapStyle() const;
   const PhotoPosition& Position() const { return position_; }
+  const QStringList& RecentFolders() const { return state_.recent_folders; }
+
+  // Opens a folder, or a photograph's folder with the photograph shown: from
+  // the command line, a drop, or a later start. A failure is shown.
+  void OpenPath(const QString& path);
 
   // Event handlers, each run through the window's default handler when the
   // event comes.
-  void FormCreate();
-  void FormClose();
-  void exitClick();
-  void File001Click();
-  void Gclick();
-  void GoogleSelectorClick();
-  void BingSelectorClick();
-  void GcreateClick();
-  void BcreateClick();
-  void GPXClick();
-  void GoogleMap1Click();
-  void BingMap1Click();
-  void GButtonClick();
-  void BbuttonClick();
-  void About1Click();
-  void HelpClick();
-  // The outputs that need no key (open_map_entries.cc).
-  void OpenMapClick();
-  void KmlClick();
-  void GeoJsonClick();
+  void SetUp();
+  void Quit();
+  void OpenFolder();
+  void OpenRecentFolder(const QString& folder);
+  void Refresh();
+  void ShowPhoto();
+  void ChooseMarker();
+  void CreateGooglePage();
+  void CreateBingPage();
+  void CreateOpenMap();
+  void SaveGpx();
+  void SaveKml();
+  void SaveGeoJson();
+  void SaveAs(OutputKind kind);
+  void EnterKey(KeyedMap& map);
+  void SaveKey(KeyedMap& map);
+  void ShowAbout();
+  void ShowHelp();
 
   // Plain methods.
-  void MkrCheck(int marker_type);
+  void CheckMarker(int marker_type);
   void LoadSettings();
   void SaveSettings();
-  void LoadGoogleKey();
-  void LoadBingKey();
-  void GoogleMapSelect(int style);
-  void BingMapSelect(int style);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Runs a handler through the default handler; during a sweep nothing else
   // runs.
-  void Run(void (TMainForm::*handler)());
+  void Run(const std::function<void()>& handler);
   void ConnectHandlers();
-  void AddOpenMapEntries();
-  // Writes a page of `kind` with the window's choices and shows the result.
-  void WritePage(const PageKind& kind, int style, const std::string& key);
-  // Runs a writer of the outputs that need no key and shows its message.
-  void WriteNoKeyFile(
-      const char* file_name,
-      const std::function<OutputResult(const SweepProgress&)>& write);
+  void AddSaveAsEntries();
   void SetUpLook();
-  void ShowListing(bool read_completed);
+  void ApplyColours();
+  void PlaceWindow();
+  void FillRecentFolders();
+  // Opens `folder` in the browser and keeps it among the recent folders.
+  void OpenAndRemember(const QString& folder);
+  void ShowListing(const PhotoListing& listing, bool read_completed);
+  void AddErrorLine(const QString& text);
+
+  // Outputs (output_commands.cc).
+  void CreatePage(KeyedMap& map);
+  // Writes `kind` to `target` (empty: its own name in the photo folder) and
+  // tells the user where it went.
+  void WriteOutputTo(OutputKind kind, const std::filesystem::path& target);
+  OutputRequest MakeRequest(OutputKind kind) const;
   // Runs `sweep` with a progress dialog that shows after the progress delay.
   void RunSweep(const std::function<void(const SweepProgress&)>& sweep);
-  void ShowResult(const std::string& message);
-  void SaveKeyFrom(KeyPanel& panel, const std::filesystem::path& key_file,
-                   const QString& text);
-  // The path of a file in the user's folder.
-  std::filesystem::path UserPath(const char* file_name) const;
+  void ReportOutput(const OutputResult& result, const QString& target);
+  // Asks where to save `kind`; an empty path when the user cancelled.
+  std::filesystem::path AskForTarget(OutputKind kind);
+  void OpenDocument(const QString& path);
 
   std::unique_ptr<Ui::TMainForm> ui_;
   MessageBoxes& boxes_;
   FolderBrowser* browser_ = nullptr;
-  RadioGroup* google_selector_ = nullptr;
-  RadioGroup* bing_selector_ = nullptr;
-  KeyPanel* google_panel_ = nullptr;
-  KeyPanel* bing_panel_ = nullptr;
-  QList<QRadioButton*> marker_buttons_;  // RB0 .. RB11
+  KeyedMap* google_ = nullptr;
+  KeyedMap* bing_ = nullptr;
+  QList<QRadioButton*> marker_buttons_;  // by marker type
 
   PhotoReader reader_;
   PhotoPosition position_;
 
   AppFolders folders_;
+  WindowState state_;
   QString program_folder_;
   QString pins_url_prefix_;
   QString photo_folder_;
   int marker_type_ = 0;
-  int google_map_style_ = 0;
-  int bing_map_style_ = 0;
-  std::filesystem::path google_key_file_;
-  std::filesystem::path bing_key_file_;
-  std::string google_key_;
-  std::string bing_key_;
 
   DocumentOpener open_document_;
   int progress_delay_ = 500;
   bool busy_ = false;
   bool saved_for_exit_ = false;
+  bool applying_colours_ = false;
+  bool placed_ = false;
 };
 
 }  // namespace rideridu

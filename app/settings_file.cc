@@ -3,11 +3,11 @@
 
 #include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "exif/errors.h"
 #include "output/atomic_file.h"
+#include "output/config_folder.h"
+#include "output/small_file.h"
 
 namespace rideridu {
 
@@ -50,19 +50,39 @@ int SettingsReader::ReadWholeNumber() {
   const auto [end, error] =
       std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size()) {
-    throw FileError("Invalid numeric input");
+    if (file_.empty()) throw FileError("Invalid numeric input");
+    throw FileError("Invalid numeric input: " + file_.string() + ", line " +
+                    std::to_string(LineNumber()));
   }
   SkipLine();
   return value;
 }
 
+int SettingsReader::LineNumber() const {
+  // A CR LF ends one line, as does a lone CR or LF.
+  int line = 1;
+  for (size_t i = 0; i < pos_ && i < text_.size(); ++i) {
+    if (text_[i] == '\n' ||
+        (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'))) {
+      ++line;
+    }
+  }
+  return line;
+}
+
 std::string ReadSettingsFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) ThrowFileError(errno);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) ThrowFileError(errno);
-  return text.str();
+  try {
+    std::optional<SmallFile> read =
+        ReadSmallFile(file, kMaxSettingsBytes, "Settings file is too large");
+    if (!read) ThrowFileError(ENOENT);
+    return std::move(read->bytes);
+  } catch (const FileError& error) {
+    throw FileError(std::string(error.what()) + ": " + file.string());
+  }
+}
+
+SettingsReader OpenSettingsFile(const std::filesystem::path& file) {
+  return SettingsReader(ReadSettingsFile(file), file);
 }
 
 std::string SettingsText(const Settings& settings) {

@@ -2,12 +2,14 @@
 #include <CLI/CLI.hpp>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "cli/key_command.h"
 #include "cli/list_command.h"
 #include "cli/open_map_commands.h"
 #include "cli/output_commands.h"
 #include "cli/report.h"
+#include "rideridu_version.h"
 
 namespace {
 
@@ -47,6 +49,9 @@ int main(int argc, char** argv) {
   app.footer(
       "Exit status: 0 done, 1 an error or a photograph that could not be "
       "read, 2 no map key stored, 64 wrong usage.");
+  app.set_version_flag("--version",
+                       std::string("rideridu-cli ") + rideridu::kVersion,
+                       "Print the program's name and version and exit");
   app.require_subcommand(1);
   rideridu::cli::AddListCommand(app);
   rideridu::cli::AddOutputCommands(app);
@@ -55,7 +60,7 @@ int main(int argc, char** argv) {
   int status = rideridu::cli::kExitDone;
   try {
     app.parse(argc, argv);
-  } catch (const CLI::Success& e) {  // --help
+  } catch (const CLI::Success& e) {  // --help or --version
     status = app.exit(e);
   } catch (const CLI::RuntimeError& e) {
     status = e.get_exit_code();  // a command's own status

@@ -9,7 +9,6 @@
 
 #include "cli/output_options.h"
 #include "cli/run_writer.h"
-#include "exif/photo_reader.h"
 #include "output/geojson_file.h"
 #include "output/kml_file.h"
 #include "output/open_map_page.h"
@@ -28,7 +27,14 @@ struct Options {
   std::string tiles;
   std::string attribution;
   bool embed_thumbnails = false;
+  bool keep_zero = false;
   DateRange dates;
+
+  FrameOptions frame() const {
+    return {.order = order == "time" ? MarkerOrder::kTime : MarkerOrder::kName,
+            .keep_zero = keep_zero,
+            .dates = dates};
+  }
 };
 
 void AddOpenMap(CLI::App& app) {
@@ -39,6 +45,8 @@ void AddOpenMap(CLI::App& app) {
       "thumbnail in its marker's popup (in the folder OpenMap_files beside "
       "it), galleries of crowded places and a date filter");
   AddFolderOption(command, options->folder);
+  AddKeepZeroOption(command, options->keep_zero);
+  AddDateRangeOptions(command, options->dates);
   command->footer(OutputFooter());
   AddMarkerOption(command, options->marker);
   command->add_flag("--path", options->path,
@@ -62,7 +70,6 @@ void AddOpenMap(CLI::App& app) {
                    "The credit line your tile provider asks for (plain text)")
       ->needs(tiles);
   tiles->needs(command->get_option("--attribution"));
-  AddDateRangeOptions(command, options->dates);
   command->add_flag(
       "--embed-thumbnails", options->embed_thumbnails,
       "Put the thumbnails inside the page, so that OpenMap.htm can be sent "
@@ -72,16 +79,13 @@ void AddOpenMap(CLI::App& app) {
     MapPageOptions page;
     page.marker_type = options->marker;
     page.show_path = options->path;
-    page.order_by_time = options->order == "time";
     page.tile_url = options->tiles;
     page.tile_attribution = options->attribution;
     page.embed_thumbnails = options->embed_thumbnails;
-    page.dates = options->dates;
     throw CLI::RuntimeError(RunWriter(
         options->folder, kOpenPage.file_name(0),
-        [&page](const fs::path& folder, const std::vector<std::string>& files,
-                PhotoReader& reader, PhotoPosition& position) {
-          return kOpenPage.write(folder, files, page, reader, position, {});
+        [&](const PhotoSet& photos, const fs::path& file) {
+          return kOpenPage.write(photos, file, page, options->frame(), {});
         }));
   });
 }
@@ -91,16 +95,16 @@ void AddKml(CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "kml", "Write Photos.kml (for Google Earth) of a folder's photographs");
   AddFolderOption(command, options->folder);
+  AddKeepZeroOption(command, options->keep_zero);
+  AddDateRangeOptions(command, options->dates);
   command->footer(OutputFooter());
   command->add_flag("--path", options->path,
                     "Join the photographs with a path in file-name order");
   command->callback([options] {
     throw CLI::RuntimeError(RunWriter(
         options->folder, kKmlFileName,
-        [&options](const fs::path& folder,
-                   const std::vector<std::string>& files, PhotoReader& reader,
-                   PhotoPosition& position) {
-          return WriteKmlFile(folder, files, options->path, reader, position);
+        [&options](const PhotoSet& photos, const fs::path& file) {
+          return WriteKmlFile(photos, file, options->path, options->frame());
         }));
   });
 }
@@ -110,14 +114,15 @@ void AddGeoJson(CLI::App& app) {
   CLI::App* command = app.add_subcommand(
       "geojson", "Write Photos.geojson (RFC 7946) of a folder's photographs");
   AddFolderOption(command, options->folder);
+  AddKeepZeroOption(command, options->keep_zero);
+  AddDateRangeOptions(command, options->dates);
   command->footer(OutputFooter());
   command->callback([options] {
-    throw CLI::RuntimeError(RunWriter(
-        options->folder, kGeoJsonFileName,
-        [](const fs::path& folder, const std::vector<std::string>& files,
-           PhotoReader& reader, PhotoPosition& position) {
-          return WriteGeoJsonFile(folder, files, reader, position);
-        }));
+    throw CLI::RuntimeError(
+        RunWriter(options->folder, kGeoJsonFileName,
+                  [&options](const PhotoSet& photos, const fs::path& file) {
+                    return WriteGeoJsonFile(photos, file, options->frame());
+                  }));
   });
 }
 

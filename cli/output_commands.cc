@@ -14,7 +14,6 @@
 #include "cli/run_writer.h"
 #include "cli/terminal_text.h"
 #include "exif/errors.h"
-#include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
 #include "output/gpx_file.h"
 #include "output/map_keys.h"
@@ -32,14 +31,19 @@ struct OutputOptions {
   int style = 0;
   int marker = 0;
   bool path = false;
+  bool keep_zero = false;
+  DateRange dates;
+
+  FrameOptions frame() const {
+    return {.keep_zero = keep_zero, .dates = dates};
+  }
 };
 
 int RunGpx(const OutputOptions& options) {
   return RunWriter(
       options.folder, kGpxFileName,
-      [](const fs::path& folder, const std::vector<std::string>& files,
-         PhotoReader& reader, PhotoPosition& position) {
-        return WriteGpxFile(folder, files, reader, position);
+      [&options](const PhotoSet& photos, const fs::path& file) {
+        return WriteGpxFile(photos, file, options.frame());
       },
       [](const OutputResult& result) {
         return "Wrote " + result.path.string() + " with " +
@@ -78,16 +82,16 @@ int RunMapPage(const PageKind& kind, const OutputOptions& options) {
   page.show_path = options.path;
   page.key = *key;
   page.pins_url_prefix = PinsUrlPrefix(program_folder.string());
-  return RunWriter(
-      options.folder, kind.file_name(options.style),
-      [&](const fs::path& folder, const std::vector<std::string>& files,
-          PhotoReader& reader, PhotoPosition& position) {
-        return kind.write(folder, files, page, reader, position, {});
-      });
+  return RunWriter(options.folder, kind.file_name(options.style),
+                   [&](const PhotoSet& photos, const fs::path& file) {
+                     return kind.write(photos, file, page, options.frame(), {});
+                   });
 }
 
 void AddFolderOptions(CLI::App* command, OutputOptions& options) {
   AddFolderOption(command, options.folder);
+  AddKeepZeroOption(command, options.keep_zero);
+  AddDateRangeOptions(command, options.dates);
   command->add_option("--program-folder", options.program_folder,
                       "Folder holding the key files and pins/; default: the "
                       "keys in ~/.config/rideridu ($XDG_CONFIG_HOME), pins/ "

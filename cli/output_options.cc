@@ -57,4 +57,11 @@ void AddDateRangeOptions(CLI::App* command, DateRange& range) {
   }
 }
 
+void AddKeepZeroOption(CLI::App* command, bool& keep_zero) {
+  command->add_flag("--keep-zero", keep_zero,
+                    "Write photographs whose position is exactly 0\xC2\xB0 "
+                    "0\xC2\xB0 too; by default they are left out and named, "
+                    "since cameras write it when they have no fix");
+}
+
 }  // namespace rideridu::cli

@@ -19,5 +19,7 @@ void AddFolderOption(CLI::App* command, std::string& folder);
 void AddMarkerOption(CLI::App* command, int& marker);
 // --from DATE and --to DATE (YYYY, YYYY-MM or YYYY-MM-DD, both ends included).
 void AddDateRangeOptions(CLI::App* command, DateRange& range);
+// --keep-zero: write photographs at exactly 0° 0° too.
+void AddKeepZeroOption(CLI::App* command, bool& keep_zero);
 
 }  // namespace rideridu::cli

@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <system_error>
+#include <vector>
 
 #include "cli/terminal_text.h"
 #include "exif/errors.h"
@@ -22,7 +23,14 @@ std::filesystem::path ProgramFolder(const std::string& given) {
 std::optional<std::filesystem::path> KeyFolder(const std::string& given) {
   if (!given.empty()) return std::filesystem::absolute(given);
   try {
-    return PrepareUserConfigFolder(ProgramFolder(given));
+    std::vector<std::string> notes;
+    std::filesystem::path folder =
+        PrepareUserConfigFolder(ProgramFolder(given), &notes);
+    // A file of an earlier install that was skipped stops nothing.
+    for (const std::string& note : notes) {
+      std::cerr << "rideridu-cli: note: " << TerminalText(ToUtf8(note)) << "\n";
+    }
+    return folder;
   } catch (const FileError& e) {
     // The error names the folder or file already.
     std::cerr << "rideridu-cli: " << TerminalText(ToUtf8(e.what())) << "\n";

@@ -12,8 +12,9 @@ namespace rideridu::cli {
 std::filesystem::path ProgramFolder(const std::string& given);
 
 // The folder of the key files: `given`, or the user's configuration folder
-// (made when missing, with an earlier install's keys copied in once). Nothing
-// when that cannot be made; the error has been reported.
+// (made when missing, with an earlier install's keys copied in once; a file
+// skipped there is noted on stderr). Nothing when that cannot be made or is
+// not the user's own; the error has been reported.
 std::optional<std::filesystem::path> KeyFolder(const std::string& given);
 
 }  // namespace rideridu::cli

@@ -11,16 +11,14 @@ namespace rideridu::cli {
 
 int RunWriter(const std::filesystem::path& folder, const std::string& file_name,
               const Writer& write, const WrittenLine& written_line) {
-  std::vector<std::string> files;
+  PhotoSet photos{folder, {}};
   try {
-    files = ListPhotoFiles(folder);
+    photos.paths = ListPhotoFiles(folder);
   } catch (const FileError& e) {
     return ReportError(e, folder);
   }
-  PhotoReader reader;
-  PhotoPosition position;
   try {
-    const OutputResult result = write(folder, files, reader, position);
+    const OutputResult result = write(photos, folder / file_name);
     return ReportOutput(
         result, folder,
         written_line ? written_line(result)

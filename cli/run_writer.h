@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "exif/photo_position.h"
-#include "exif/photo_reader.h"
 #include "output/output_result.h"
+#include "output/writer_frame.h"
 
 namespace rideridu::cli {
 
-using Writer = std::function<OutputResult(
-    const std::filesystem::path& folder, const std::vector<std::string>& files,
-    PhotoReader& reader, PhotoPosition& position)>;
+// Writes the output of `photos` to `file`.
+using Writer = std::function<OutputResult(const PhotoSet& photos,
+                                          const std::filesystem::path& file)>;
 
 // The line printed for a written file; by default the first line of the
 // writer's message ('A file "..." has been created ...').

@@ -111,6 +111,26 @@ std::string ByteSource::ReadFilled(int64_t position, size_t n) {
   return bytes;
 }
 
+std::string ByteSource::PeekFilled(int64_t position, size_t n) {
+  if (position < 0) throw FileError("Seek before start of file");
+  std::string bytes(n, '\0');
+  if (position >= size_) return bytes;
+  const size_t available = static_cast<size_t>(
+      std::min<int64_t>(size_ - position, static_cast<int64_t>(n)));
+  const int64_t window_end = window_start_ + static_cast<int64_t>(window_size_);
+  if (fd_ < 0 || (position >= window_start_ &&
+                  position + static_cast<int64_t>(available) <= window_end)) {
+    CopyAt(position, reinterpret_cast<uint8_t*>(bytes.data()), available);
+    return bytes;
+  }
+  ssize_t got;
+  do {
+    got = ::pread(fd_, bytes.data(), available, position);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) throw FileError(std::strerror(errno));
+  return bytes;
+}
+
 const char* ByteSource::WindowData() const {
   return buffer_ != nullptr ? buffer_.get() : bytes_.data();
 }

@@ -37,6 +37,10 @@ class ByteSource {
   // Copies exactly n bytes starting at `position` without moving; throws
   // FileError("Read beyond end of file") when the file ends first.
   void ReadAt(int64_t position, uint8_t* out, size_t n);
+  // As ReadFilled for a few bytes (a marker, a header) that lie away from
+  // the reads around them: outside the window they are read on their own,
+  // and the window stays where it is.
+  std::string PeekFilled(int64_t position, size_t n);
 
  private:
   ByteSource() = default;

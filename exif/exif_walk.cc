@@ -168,7 +168,7 @@ void FindThumbnail(const ReaderState& state, int64_t ifd0_position,
   if (position < 0 || position > size || int64_t{*length} > size - position) {
     return;
   }
-  std::string start = state.source->ReadFilled(position, 2);
+  std::string start = state.source->PeekFilled(position, 2);
   if (start != "\xFF\xD8") return;
   visitor.OnThumbnail(position, *length);
 }

@@ -12,9 +12,10 @@ std::optional<ByteRange> FindJpegXmp(ByteSource& source) {
   constexpr int64_t kNameBytes = sizeof kXmpName;
   int64_t pos = 2;
   // Segments: FF xx, a 2-byte big-endian length counting itself, payload.
-  for (int segments = 0; segments < 1024 && pos + 4 <= source.size();
+  for (int segments = 0; segments < 1024 && pos + 2 <= source.size();
        ++segments) {
-    std::string marker = source.ReadFilled(pos, 2);
+    std::string header = source.ReadFilled(pos, 4);
+    std::string marker = header.substr(0, 2);
     if (static_cast<uint8_t>(marker[0]) != 0xFF) return std::nullopt;
     uint8_t code = static_cast<uint8_t>(marker[1]);
     if (code == 0xFF) {
@@ -26,7 +27,8 @@ std::optional<ByteRange> FindJpegXmp(ByteSource& source) {
       pos += 2;
       continue;
     }
-    int64_t length = static_cast<int64_t>(ReadBigEndian(source, pos + 2, 2));
+    int64_t length = (static_cast<uint8_t>(header[2]) << 8) |
+                     static_cast<uint8_t>(header[3]);
     if (length < 2) return std::nullopt;
     if (code == 0xE1 && length - 2 > kNameBytes &&
         source.ReadFilled(pos + 4, kNameBytes) ==

@@ -1,12 +1,15 @@
 // Writes the seed corpus of the reader's fuzz target: photographs from the test
 // photo builder covering both byte orders, JFIF and other segments before the
-// Exif one, values inline and at offsets, GPS and Panasonic maker notes.
+// Exif one, values inline and at offsets, GPS and Panasonic maker notes; and
+// every container (HEIF, CR3, TIFF, RAF, PNG, WebP, JPEG XL, videos, XMP).
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/container_builders.h"
 #include "tests/support/exif_builder.h"
 
 namespace {
@@ -96,6 +99,14 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   for (const auto& [name, photo] : SeedPhotos()) {
     rideridu::testing::WriteFile(folder / (name + ".jpg"), BuildJpeg(photo));
+  }
+  // Every container front end, in each layout its tests build.
+  for (const auto& photo : rideridu::testing::ContainerPhotos()) {
+    std::string name = "container_" + photo.name;
+    for (char& c : name) {
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    rideridu::testing::WriteFile(folder / name, photo.bytes);
   }
   // No Exif at all: a bare JPEG start and end.
   rideridu::testing::WriteFile(folder / "no_exif.jpg",

@@ -41,7 +41,11 @@ bool Same(const rideridu::PhotoPosition& a, const rideridu::PhotoPosition& b) {
          a.longitude_microdegrees == b.longitude_microdegrees &&
          a.altitude_centimetres == b.altitude_centimetres && a.time == b.time &&
          a.camera == b.camera && a.datetime == b.datetime &&
-         a.offset == b.offset;
+         a.offset == b.offset && a.format == b.format &&
+         a.position_source == b.position_source && a.gps_utc == b.gps_utc &&
+         a.thumbnail.has_value() == b.thumbnail.has_value() &&
+         (!a.thumbnail || (a.thumbnail->offset == b.thumbnail->offset &&
+                           a.thumbnail->length == b.thumbnail->length));
 }
 
 }  // namespace

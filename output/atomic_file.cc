@@ -1,29 +1,22 @@
 // Writes an output file beside its target and renames it into place.
-#include "atomic_file.h"
+#include "output/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "exif/errors.h"
-#include "temp_file_cleanup.h"
+#include "output/temp_file_cleanup.h"
 
 namespace rideridu {
 namespace {
 
-std::string RandomSuffix() {
-  static std::mt19937_64 generator{std::random_device{}()};
-  constexpr char kDigits[] = "0123456789abcdef";
-  uint64_t v = generator();
-  std::string out;
-  for (int i = 0; i < 12; ++i, v >>= 4) out += kDigits[v & 0xF];
-  return out;
-}
+std::atomic<bool> g_unnamed_temp_files{true};
 
 // Errors about the folder itself: the temporary file lies there, so a missing
 // entry means the folder is missing (or has gone since the run began).
@@ -31,6 +24,30 @@ std::string RandomSuffix() {
   if (error == ENOENT) throw FileError("Folder not found");
   if (error == ENOTDIR) throw FileError("Not a folder");
   ThrowFileError(error);
+}
+
+std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A file without a name in `folder`, which a process killed while writing
+// leaves nothing of; -1 when the file system or the kernel has none, or when
+// /proc is missing and the file could never be linked into place.
+int OpenUnnamedFile(const std::filesystem::path& folder, mode_t mode) {
+  if (!g_unnamed_temp_files.load()) return -1;
+#ifdef O_TMPFILE
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(),
+                        O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  struct stat link;
+  if (::lstat(ProcFdPath(fd).c_str(), &link) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+#else
+  (void)folder;
+  (void)mode;
+  return -1;
+#endif
 }
 
 }  // namespace
@@ -56,9 +73,10 @@ void ThrowFileError(int error_number) {
   }
 }
 
+void AllowUnnamedTempFiles(bool allow) { g_unnamed_temp_files.store(allow); }
+
 AtomicFile::AtomicFile(std::filesystem::path target, FileMode mode)
-    : target_(std::move(target)) {
-  const std::filesystem::path folder = target_.parent_path();
+    : target_(std::move(target)), folder_(target_.parent_path()) {
   struct stat existing;
   // Only a regular file hands on its mode and owner: the rename replaces a
   // symbolic link itself, never the file it points to. A folder in the way is
@@ -73,21 +91,24 @@ AtomicFile::AtomicFile(std::filesystem::path target, FileMode mode)
     if (::access(target_.c_str(), W_OK) != 0 && errno == EACCES)
       ThrowFileError(EACCES);
   }
+  // What a writer killed here earlier left behind goes first.
+  RemoveStaleTempFiles(folder_);
   const mode_t create_mode = mode == FileMode::kOwnerOnly ? 0600 : 0666;
-  int fd = -1;
   // open() applies the umask, which mkstemp's fixed 0600 would not.
+  int fd = OpenUnnamedFile(folder_, create_mode);
+  unnamed_ = fd >= 0;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    const std::string name =
-        "." + target_.filename().string() + "." + RandomSuffix() + ".tmp";
-    temp_ = folder / name;
+    const std::string name = TempFileName(target_.filename().string());
+    temp_ = folder_ / name;
     // Remembered before it exists, so that no signal finds it unknown.
-    cleanup_slot_ = RememberTempFile(folder, name);
+    cleanup_slot_ = RememberTempFile(folder_, name);
     fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                 create_mode);
     if (fd < 0) {
       const int error = errno;
       ForgetTempFile(cleanup_slot_);
       cleanup_slot_ = -1;
+      temp_.clear();
       if (error != EEXIST) ThrowFolderError(error);
     }
   }
@@ -122,18 +143,40 @@ void AtomicFile::Write(std::string_view bytes) {
   }
 }
 
+int AtomicFile::LinkUnnamedFile() {
+  // A link cannot replace the target, so the complete file gets a name of
+  // its own first and is then renamed over the target like a named one.
+  const std::string proc_path = ProcFdPath(::fileno(file_));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = TempFileName(target_.filename().string());
+    temp_ = folder_ / name;
+    cleanup_slot_ = RememberTempFile(folder_, name);
+    if (::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, temp_.c_str(),
+                 AT_SYMLINK_FOLLOW) == 0) {
+      return 0;
+    }
+    const int error = errno;
+    ForgetTempFile(cleanup_slot_);
+    cleanup_slot_ = -1;
+    temp_.clear();
+    if (error != EEXIST) return error;
+  }
+  return EEXIST;
+}
+
 void AtomicFile::Commit() {
   if (file_ == nullptr) throw FileError("File not open for output");
   int error = 0;
   if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) error = errno;
+  if (error == 0 && unnamed_) error = LinkUnnamedFile();
   if (std::fclose(file_) != 0 && error == 0) error = errno;
   file_ = nullptr;
   if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) {
     error = errno;
-    if (error == ENOENT) {
-      Discard();
-      ThrowFolderError(error);
-    }
+  }
+  if (error == ENOENT) {
+    Discard();
+    ThrowFolderError(error);
   }
   if (error != 0) {
     Discard();

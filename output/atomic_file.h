@@ -1,5 +1,7 @@
 // An output file written to a temporary file beside it and renamed over the
 // target only when complete, so a failure never leaves a half-written file.
+// Where the file system allows, the temporary file has no name until it is
+// complete, so not even a SIGKILL leaves it behind.
 #pragma once
 
 #include <sys/types.h>
@@ -20,9 +22,11 @@ enum class FileMode {
 
 class AtomicFile {
  public:
-  // Creates the temporary file in the target's folder. Throws FileError when
-  // it cannot, and "File is read-only" when the target exists without write
-  // permission (it is never replaced behind the user's back).
+  // Creates the temporary file in the target's folder (unnamed, O_TMPFILE,
+  // where the file system has it; ".NAME.<hex>.tmp" otherwise), after removing
+  // the program's temporary files there that are over an hour old. Throws
+  // FileError when it cannot, and "File is read-only" when the target exists
+  // without write permission (it is never replaced behind the user's back).
   explicit AtomicFile(std::filesystem::path target,
                       FileMode mode = FileMode::kKeepTarget);
   AtomicFile(const AtomicFile&) = delete;
@@ -32,18 +36,28 @@ class AtomicFile {
 
   // Throws FileError on a write error (disk full, ...).
   void Write(std::string_view bytes);
-  // Flushes, syncs and renames over the target. Throws FileError.
+  // Flushes, syncs, gives an unnamed file a temporary name and renames it over
+  // the target. Throws FileError.
   void Commit();
   // Drops the temporary file; the target is untouched.
   void Discard();
 
  private:
+  // Links the unnamed file under a new temporary name; an errno value or 0.
+  int LinkUnnamedFile();
+
   std::filesystem::path target_;
-  std::filesystem::path temp_;
+  std::filesystem::path folder_;
+  std::filesystem::path temp_;  // empty while the file has no name
   std::FILE* file_ = nullptr;
   int cleanup_slot_ = -1;  // where the signal handler finds the temp file
+  bool unnamed_ = false;
   bool done_ = false;
 };
+
+// Whether AtomicFile may use unnamed temporary files (the default); tests
+// turn them off to try the named ones on any file system.
+void AllowUnnamedTempFiles(bool allow);
 
 // The platform's error number as the program's file error text ("File access
 // denied", "Path not found", "Disk write error", ...).

@@ -1,16 +1,14 @@
-// The Bing map page: one HTML file per style in the photographs' folder with a
-// pushpin per photograph that carries a position.
+// The Bing map page: one HTML file per style with a pushpin per photograph
+// that carries a position.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "exif/photo_position.h"
-#include "exif/photo_reader.h"
 #include "map_page_options.h"
-#include "marker_sweep.h"
-#include "output_result.h"
+#include "page_template.h"
+#include "writer_frame.h"
 
 namespace rideridu {
 
@@ -18,23 +16,28 @@ namespace rideridu {
 // to 3 gives the name of style 0.
 std::string BingMapFileName(int style);
 
-// A coordinate text written back as "####.00000": -0.1234567 gives "-.12346".
-// Throws ConversionError when the text is not a decimal number.
-std::string BingCoordinate(const std::string& text);
+// A coordinate in the page's "####.00000" form, rounded half away from zero:
+// -123457 microdegrees gives "-.12346", 0.5 degrees ".50000", and a value
+// that rounds to zero has no sign.
+std::string BingCoordinate(int64_t microdegrees);
 
-// The pieces of the page, each made of whole lines ending in "\r\n". The marker
-// line throws ConversionError (before anything is written) when a coordinate
-// is not a decimal number.
-std::string BingPageHead(const MapPageOptions& options);
-std::string BingMarkerLine(int index, const std::string& name,
-                           const PhotoPosition& position);
-std::string BingPageTail(const MapPageOptions& options);
+// The page from output/templates/bing_page.html, every line ending in "\r\n".
+class BingPageWriter : public RecordWriter {
+ public:
+  explicit BingPageWriter(const MapPageOptions& options);
+  std::string Head() override;
+  std::string Record(const MarkerRecord& record) override;
+  std::string Tail() override;
+
+ private:
+  PageTemplate page_;
+};
 
 // As GoogleMapSelect, for the Bing page.
-OutputResult BingMapSelect(const std::filesystem::path& folder,
-                           const std::vector<std::string>& file_names,
-                           const MapPageOptions& options, PhotoReader& reader,
-                           PhotoPosition& position,
-                           const SweepProgress& progress = {});
+OutputResult BingMapSelect(const PhotoSet& photos,
+                           const std::filesystem::path& page,
+                           const MapPageOptions& options,
+                           const FrameOptions& frame = {},
+                           const SweepControl& control = {});
 
 }  // namespace rideridu

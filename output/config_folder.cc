@@ -1,18 +1,19 @@
-// The user's configuration folder and the one-time move of an earlier
-// install's settings and keys into it.
+// The user's configuration folder, the check that it is the user's own, and
+// the one-time move of an earlier install's settings and keys into it.
 #include "output/config_folder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "exif/errors.h"
 #include "output/atomic_file.h"
 #include "output/map_keys.h"
+#include "output/small_file.h"
 
 #ifndef _WIN32
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,27 +27,64 @@ namespace fs = std::filesystem;
 
 // Left in the user's folder once the program folder's files were looked at.
 constexpr const char* kCopiedMark = ".copied-from-program-folder";
+constexpr const char* kSettingsName = "zoravi.ini";
 
-[[noreturn]] void ThrowNaming(const FileError& error, const fs::path& path) {
-  throw FileError(std::string(error.what()) + ": " + path.string());
+[[noreturn]] void ThrowNaming(const std::string& text, const fs::path& path) {
+  throw FileError(text + ": " + path.string());
 }
 
 [[noreturn]] void ThrowErrnoNaming(int error_number, const fs::path& path) {
   try {
     ThrowFileError(error_number);
   } catch (const FileError& error) {
-    ThrowNaming(error, path);
+    ThrowNaming(error.what(), path);
   }
 }
 
-std::string ReadWholeFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) ThrowErrnoNaming(errno, file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) ThrowErrnoNaming(errno, file);
-  return text.str();
+// What stands at `path` when it is not a folder, for the message.
+std::string KindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::regular:
+      return "a file";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    case fs::file_type::symlink:
+      return "a link that leads nowhere";
+    default:
+      return "not a folder";
+  }
 }
+
+#ifndef _WIN32
+// A group that holds the user alone, named after the user: Debian gives every
+// user one and a umask of 002, so its write permission is harmless.
+bool IsUsersPrivateGroup(gid_t group) {
+  char buffer[16384];
+  passwd user_entry;
+  passwd* user = nullptr;
+  if (::getpwuid_r(::geteuid(), &user_entry, buffer, sizeof(buffer) / 2,
+                   &user) != 0 ||
+      user == nullptr || user->pw_gid != group) {
+    return false;
+  }
+  struct group group_entry;
+  struct group* found = nullptr;
+  if (::getgrgid_r(group, &group_entry, buffer + sizeof(buffer) / 2,
+                   sizeof(buffer) / 2, &found) != 0 ||
+      found == nullptr || std::string(found->gr_name) != user->pw_name) {
+    return false;
+  }
+  for (char** member = found->gr_mem; *member != nullptr; ++member) {
+    if (std::string(*member) != user->pw_name) return false;
+  }
+  return true;
+}
+#endif
 
 }  // namespace
 
@@ -56,6 +94,10 @@ fs::path UserConfigFolder() {
   if (config_home != nullptr && config_home[0] == '/') {
     return fs::path(config_home) / "rideridu";
   }
+  return HomeFolder() / ".config" / "rideridu";
+}
+
+fs::path HomeFolder() {
   const char* home = std::getenv("HOME");
 #ifndef _WIN32
   if (home == nullptr || home[0] != '/') {
@@ -66,13 +108,21 @@ fs::path UserConfigFolder() {
   if (home == nullptr || home[0] == '\0') {
     throw FileError("No home folder is known for this user");
   }
-  return fs::path(home) / ".config" / "rideridu";
+  return fs::path(home);
 }
 
 void MakePrivateFolder(const fs::path& folder) {
   std::error_code ec;
-  if (fs::is_directory(folder, ec)) return;
-  if (fs::exists(folder, ec)) ThrowErrnoNaming(ENOTDIR, folder);
+  const fs::file_status status = fs::status(folder, ec);
+  if (fs::is_directory(status)) return;
+  if (status.type() != fs::file_type::not_found &&
+      status.type() != fs::file_type::none) {
+    ThrowNaming("Is " + KindOf(status.type()) + ", not a folder", folder);
+  }
+  if (fs::is_symlink(fs::symlink_status(folder, ec))) {
+    ThrowNaming("Is " + KindOf(fs::file_type::symlink) + ", not a folder",
+                folder);
+  }
   // Missing parents (~/.config itself on a fresh account) are private too.
   if (folder.has_parent_path() && folder.parent_path() != folder) {
     MakePrivateFolder(folder.parent_path());
@@ -87,25 +137,77 @@ void MakePrivateFolder(const fs::path& folder) {
 #endif
 }
 
-std::vector<std::string> CopyProgramFilesOnce(const fs::path& program_folder,
-                                              const fs::path& user_folder) {
-  std::vector<std::string> copied;
+std::string OwnershipProblem(uid_t owner, gid_t group, mode_t mode) {
+#ifdef _WIN32
+  return "";
+#else
+  if (owner != ::geteuid() && owner != 0) {
+    return "owned by another user (uid " + std::to_string(owner) + ")";
+  }
+  if ((mode & S_IWOTH) != 0 ||
+      ((mode & S_IWGRP) != 0 && !IsUsersPrivateGroup(group))) {
+    char octal[8];
+    std::snprintf(octal, sizeof(octal), "%04o", mode & 07777);
+    return std::string("writable by others (mode ") + octal + ")";
+  }
+  return "";
+#endif
+}
+
+void CheckOwnFolder(const fs::path& folder, const std::string& role) {
+#ifndef _WIN32
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0) ThrowErrnoNaming(errno, folder);
+  const std::string problem =
+      OwnershipProblem(info.st_uid, info.st_gid, info.st_mode);
+  if (problem.empty()) return;
+  std::string where = folder.string();
   std::error_code ec;
-  if (fs::exists(user_folder / kCopiedMark, ec)) return copied;
+  const fs::path real = fs::canonical(folder, ec);
+  if (!ec && real != folder) where += " (which is " + real.string() + ")";
+  throw FileError("The " + role + " is " + problem + ": " + where +
+                  "; only a folder of your own that nobody else may write "
+                  "is used");
+#endif
+}
+
+CopiedFiles CopyProgramFilesOnce(const fs::path& program_folder,
+                                 const fs::path& user_folder) {
+  CopiedFiles result;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(user_folder / kCopiedMark, ec))) {
+    return result;
+  }
   for (const char* name :
-       {"zoravi.ini", kGoogleKeyFileName, kBingKeyFileName}) {
+       {kSettingsName, kGoogleKeyFileName, kBingKeyFileName}) {
     const fs::path from = program_folder / name;
     const fs::path to = user_folder / name;
-    if (!fs::is_regular_file(from, ec) || fs::exists(to, ec)) continue;
-    const std::string bytes = ReadWholeFile(from);
+    if (fs::exists(fs::symlink_status(to, ec))) continue;
+    const bool is_key = name != kSettingsName;
+    std::optional<SmallFile> file;
+    try {
+      file = is_key ? ReadSmallFile(from, kMaxKeyBytes, "Key file is too large")
+                    : ReadSmallFile(from, kMaxSettingsBytes,
+                                    "Settings file is too large");
+      if (file && is_key) {
+        const std::string problem =
+            OwnershipProblem(file->owner, file->group, file->mode);
+        if (!problem.empty()) throw FileError("Key file is " + problem);
+      }
+    } catch (const FileError& error) {
+      result.notes.push_back("Skipped " + from.string() + ": " + error.what() +
+                             " (not copied into " + user_folder.string() + ")");
+      continue;
+    }
+    if (!file) continue;
     try {
       AtomicFile out(to, FileMode::kOwnerOnly);
-      out.Write(bytes);
+      out.Write(file->bytes);
       out.Commit();
     } catch (const FileError& error) {
-      ThrowNaming(error, to);
+      ThrowNaming(error.what(), to);
     }
-    copied.push_back(name);
+    result.copied.push_back(name);
   }
   try {
     AtomicFile mark(user_folder / kCopiedMark, FileMode::kOwnerOnly);
@@ -114,18 +216,25 @@ std::vector<std::string> CopyProgramFilesOnce(const fs::path& program_folder,
         "once.\n");
     mark.Commit();
   } catch (const FileError& error) {
-    ThrowNaming(error, user_folder / kCopiedMark);
+    ThrowNaming(error.what(), user_folder / kCopiedMark);
   }
-  return copied;
+  return result;
 }
 
-fs::path PrepareUserConfigFolder(const fs::path& program_folder) {
+fs::path PrepareUserConfigFolder(const fs::path& program_folder,
+                                 std::vector<std::string>* notes) {
 #ifdef _WIN32
   return program_folder;
 #else
   const fs::path folder = UserConfigFolder();
   MakePrivateFolder(folder);
-  if (program_folder != folder) CopyProgramFilesOnce(program_folder, folder);
+  CheckOwnFolder(folder);
+  if (program_folder != folder) {
+    CopiedFiles copied = CopyProgramFilesOnce(program_folder, folder);
+    if (notes != nullptr) {
+      notes->insert(notes->end(), copied.notes.begin(), copied.notes.end());
+    }
+  }
   return folder;
 #endif
 }

@@ -2,8 +2,6 @@
 // comparable numbers.
 #include "date_range.h"
 
-#include "gpx_file.h"
-
 namespace rideridu {
 namespace {
 
@@ -24,12 +22,17 @@ bool Digits(std::string_view text) {
 }  // namespace
 
 int64_t DateTimeNumber(const std::string& exif_datetime) {
-  if (!GpxTime(exif_datetime, "").has_value()) return 0;
-  int64_t n = 0;
-  for (char c : exif_datetime) {
-    if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
-  }
-  return n;
+  return DateTimeNumber(ParseExifDateTime(exif_datetime));
+}
+
+int64_t DateTimeNumber(const std::optional<DateTime>& time) {
+  if (!time) return 0;
+  return ((((int64_t(time->year) * 100 + time->month) * 100 + time->day) * 100 +
+           time->hour) *
+              100 +
+          time->minute) *
+             100 +
+         time->second;
 }
 
 std::optional<int64_t> ParseRangeDate(std::string_view text, bool end) {
@@ -55,8 +58,12 @@ std::optional<int64_t> ParseRangeDate(std::string_view text, bool end) {
 }
 
 bool DateRange::Contains(const std::string& exif_datetime) const {
+  return Contains(ParseExifDateTime(exif_datetime));
+}
+
+bool DateRange::Contains(const std::optional<DateTime>& taken) const {
   if (!limited()) return true;
-  const int64_t n = DateTimeNumber(exif_datetime);
+  const int64_t n = DateTimeNumber(taken);
   return n != 0 && (!from || n >= *from) && (!to || n <= *to);
 }
 

@@ -4,31 +4,30 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "exif/photo_position.h"
-#include "exif/photo_reader.h"
-#include "marker_sweep.h"
-#include "output_result.h"
+#include "writer_frame.h"
 
 namespace rideridu {
 
 inline constexpr const char* kGeoJsonFileName = "Photos.geojson";
 
-// The text as a JSON string with its quotation marks, in UTF-8 (bytes read as
-// UTF-8 when valid, as Windows-1252 otherwise).
-std::string JsonString(std::string_view bytes);
+// One feature per record: coordinates [longitude, latitude, height], and the
+// properties name, photo (the link, percent-encoded), camera, datetime (the
+// local date-time "2009-07-14 16:32:08", with its offset "+02:00" appended
+// when known), utc ("2009-07-14T14:32:08Z" or null), altitude and
+// distance_m.
+class GeoJsonWriter : public RecordWriter {
+ public:
+  std::string Head() override;
+  std::string Record(const MarkerRecord& record) override;
+  std::string Tail() override;
+};
 
-// A plain decimal number text in JSON's form, which wants a digit on both
-// sides of the point: ".5" is 0.5 there, and "-.5" is -0.5.
-std::string JsonNumber(std::string text);
-
-// Writes Photos.geojson in `folder` atomically, features in file-name order.
-// No file without a marker. Throws FileError when it cannot be written.
-OutputResult WriteGeoJsonFile(const std::filesystem::path& folder,
-                              const std::vector<std::string>& file_names,
-                              PhotoReader& reader, PhotoPosition& position,
-                              const SweepProgress& progress = {});
+// Writes `file` atomically; no file without a marker. Throws FileError when
+// it cannot be written.
+OutputResult WriteGeoJsonFile(const PhotoSet& photos,
+                              const std::filesystem::path& file,
+                              const FrameOptions& frame = {},
+                              const SweepControl& control = {});
 
 }  // namespace rideridu

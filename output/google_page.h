@@ -1,16 +1,13 @@
-// The Google map page: one HTML file per style in the photographs' folder with
-// a marker per photograph that carries a position.
+// The Google map page: one HTML file per style with a marker per photograph
+// that carries a position.
 #pragma once
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "exif/photo_position.h"
-#include "exif/photo_reader.h"
 #include "map_page_options.h"
-#include "marker_sweep.h"
-#include "output_result.h"
+#include "page_template.h"
+#include "writer_frame.h"
 
 namespace rideridu {
 
@@ -18,21 +15,28 @@ namespace rideridu {
 // style outside 0 to 4 gives the name of style 0.
 std::string GoogleMapFileName(int style);
 
-// The pieces of the page, each made of whole lines ending in "\r\n": the head
-// up to and including "mkr=[];", one marker line, and the rest of the page.
-std::string GooglePageHead(const MapPageOptions& options);
-std::string GoogleMarkerLine(int index, const std::string& name,
-                             const PhotoPosition& position);
-std::string GooglePageTail(const MapPageOptions& options);
+// The page from output/templates/google_page.html: the head up to and
+// including "mkr=[];", one script line per marker, and the DrawMap function
+// with the chosen style block; every line ends in "\r\n".
+class GooglePageWriter : public RecordWriter {
+ public:
+  explicit GooglePageWriter(const MapPageOptions& options);
+  std::string Head() override;
+  std::string Record(const MarkerRecord& record) override;
+  std::string Tail() override;
 
-// Writes the page for `file_names` in `folder` (atomically; an earlier page of
-// that name is replaced, or removed when no photograph has a position) and
-// returns the message to show. Throws FileError when the page cannot be
-// written; the earlier page then stays as it was.
-OutputResult GoogleMapSelect(const std::filesystem::path& folder,
-                             const std::vector<std::string>& file_names,
-                             const MapPageOptions& options, PhotoReader& reader,
-                             PhotoPosition& position,
-                             const SweepProgress& progress = {});
+ private:
+  PageTemplate page_;
+};
+
+// Writes the page for `photos` to `page` (atomically; an earlier page of that
+// name is replaced, or kept when no photograph has a position) and returns
+// the message to show. Throws FileError when the page cannot be written; the
+// earlier page then stays as it was.
+OutputResult GoogleMapSelect(const PhotoSet& photos,
+                             const std::filesystem::path& page,
+                             const MapPageOptions& options,
+                             const FrameOptions& frame = {},
+                             const SweepControl& control = {});
 
 }  // namespace rideridu

@@ -5,36 +5,34 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "exif/photo_position.h"
-#include "exif/photo_reader.h"
-#include "marker_sweep.h"
-#include "output_result.h"
+#include "writer_frame.h"
 
 namespace rideridu {
 
 inline constexpr const char* kGpxFileName = "Data.gpx";
 
-// "2009-07-14T16:32:08+02:00" from the creation date-time "2009:07:14 16:32:08"
-// and the offset "+02:00" (no zone when the offset is empty or malformed);
-// nothing when the date-time is not a well-formed one.
-std::optional<std::string> GpxTime(const std::string& datetime,
-                                   const std::string& offset);
+// The waypoint time: the moment in UTC ("2009-07-14T14:32:08Z") from the GPS
+// time stamp, else from the local date-time and its offset; nothing when only
+// a local time without offset is known, which GPX readers would take for UTC.
+std::optional<std::string> GpxTime(const MarkerRecord& record);
 
-// The document around the waypoints, and one waypoint, in whole lines ending
+// The document around the waypoints and one waypoint, in whole lines ending
 // in "\r\n"; every text is UTF-8 and XML-escaped.
-std::string GpxHead();
-std::string GpxWaypoint(const std::string& name, const PhotoPosition& position);
-std::string GpxTail();
+class GpxWriter : public RecordWriter {
+ public:
+  std::string Head() override;
+  std::string Record(const MarkerRecord& record) override;
+  std::string Tail() override;
+};
 
-// Writes "Data.gpx" in `folder` atomically; with no waypoint nothing is written
-// (FinishOutput). The message is empty when the file was written and nothing
-// was skipped. Throws
-// FileError when the file cannot be written; an earlier file stays as it was.
-OutputResult WriteGpxFile(const std::filesystem::path& folder,
-                          const std::vector<std::string>& file_names,
-                          PhotoReader& reader, PhotoPosition& position,
-                          const SweepProgress& progress = {});
+// Writes `file` ("Data.gpx" in the photo folder by default) atomically; with
+// no waypoint nothing is written (FinishOutput). The message is empty when the
+// file was written and nothing was skipped. Throws FileError when the file
+// cannot be written; an earlier file stays as it was.
+OutputResult WriteGpxFile(const PhotoSet& photos,
+                          const std::filesystem::path& file,
+                          const FrameOptions& frame = {},
+                          const SweepControl& control = {});
 
 }  // namespace rideridu

@@ -1,38 +1,33 @@
 // The pieces the Google and Bing pages share.
 #include "keyed_page.h"
 
-#include "map_page_writer.h"
+#include "escape.h"
 #include "marker_icons.h"
-#include "script_text.h"
+#include "page_templates.h"
+#include "position_text.h"
 
 namespace rideridu {
 
-std::string KeyedPageHead(std::string_view style_line,
-                          std::string_view loader_line,
-                          const MapPageOptions& options) {
-  std::string out;
-  AddLine(out, "<!DOCTYPE html>");
-  AddLine(out, "<html>");
-  AddLine(out, "<head>");
-  AddLine(out, style_line);
-  AddLine(out, loader_line);
-  AddLine(out, "<script>");
-  AddLine(out, "");
-  AddLine(out, "var iStyle='" +
-                   EscapeScriptText(
-                       options.pins_url_prefix +
-                       std::string(MarkerIconFile(options.marker_type))) +
-                   "'");
-  AddLine(out, "");
-  AddLine(out, "mkr=[];");
-  return out;
+std::string MarkerLineTexts(const MarkerRecord& record) {
+  return "var t=new Object();t.tim=\"" + EscapeScriptText(record.time) +
+         "\";t.cam=\"" + EscapeScriptText(record.camera) + "\";t.msg=\"" +
+         EscapeScriptText(record.name) + "\";t.lat=";
 }
 
-std::string MarkerLineTexts(const std::string& name,
-                            const PhotoPosition& position) {
-  return "var t=new Object();t.tim=\"" + EscapeScriptText(position.time) +
-         "\";t.cam=\"" + EscapeScriptText(position.camera) + "\";t.msg=\"" +
-         EscapeScriptText(name) + "\";t.lat=";
+std::string ScriptAltitude(const MarkerRecord& record) {
+  return record.altitude_centimetres
+             ? CentimetresText(*record.altitude_centimetres)
+             : kNoAltitude;
+}
+
+void SetKeyedPageSlots(PageTemplate& page, const MapPageOptions& options) {
+  page.Set("KEY", PercentEncodeQueryValue(options.key))
+      .Set("ICON",
+           EscapeScriptText(options.pins_url_prefix +
+                            std::string(MarkerIconFile(options.marker_type))))
+      .Set("DISTANCE_STEP", PageFragment(embedded::kDistanceStepScript))
+      .Set("HAVERSINE", PageFragment(embedded::kHaversineScript))
+      .Section("PATH", options.show_path);
 }
 
 int StyleInRange(int style, int count) {

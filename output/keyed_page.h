@@ -1,24 +1,23 @@
-// What the Google and Bing pages share: the head that loads the provider's
-// script with the key, the marker line's texts, and the style check.
+// What the Google and Bing pages share: the marker line's texts and numbers,
+// the slots of their templates that hold the key and the icon, and the style
+// check.
 #pragma once
 
 #include <string>
-#include <string_view>
 
-#include "exif/photo_position.h"
 #include "map_page_options.h"
+#include "marker_record.h"
+#include "page_template.h"
 
 namespace rideridu {
 
-// The page up to and including "mkr=[];", in whole lines ending in "\r\n":
-// `style_line` sizes the map element, `loader_line` loads the provider.
-std::string KeyedPageHead(std::string_view style_line,
-                          std::string_view loader_line,
-                          const MapPageOptions& options);
-
 // The start of a marker line, up to "t.lat=": time, camera and name, escaped.
-std::string MarkerLineTexts(const std::string& name,
-                            const PhotoPosition& position);
+std::string MarkerLineTexts(const MarkerRecord& record);
+// The altitude as the script's number, or kNoAltitude.
+std::string ScriptAltitude(const MarkerRecord& record);
+
+// Sets KEY, ICON, PATH, DISTANCE_STEP and HAVERSINE.
+void SetKeyedPageSlots(PageTemplate& page, const MapPageOptions& options);
 
 // The style, or 0 when it is outside 0 to count - 1 (a hand-edited settings
 // file can hold any number).

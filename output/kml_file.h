@@ -4,24 +4,39 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "exif/photo_position.h"
-#include "exif/photo_reader.h"
-#include "marker_sweep.h"
-#include "output_result.h"
+#include "writer_frame.h"
 
 namespace rideridu {
 
 inline constexpr const char* kKmlFileName = "Photos.kml";
 
-// Writes Photos.kml in `folder` atomically, placemarks in file-name order;
-// with `show_path` a line joins them in that order. No file without a marker.
-// Throws FileError when the file cannot be written.
-OutputResult WriteKmlFile(const std::filesystem::path& folder,
-                          const std::vector<std::string>& file_names,
-                          bool show_path, PhotoReader& reader,
-                          PhotoPosition& position,
-                          const SweepProgress& progress = {});
+// The document (named `title`, any bytes), one placemark per record with a
+// time stamp when the moment is known in UTC (GpxTime), and with `show_path`
+// a line joining the placemarks in written order.
+class KmlWriter : public RecordWriter {
+ public:
+  KmlWriter(std::string title, bool show_path)
+      : title_(std::move(title)), show_path_(show_path) {}
+  std::string Head() override;
+  std::string Record(const MarkerRecord& record) override;
+  std::string Tail() override;
+
+ private:
+  std::string title_;
+  bool show_path_;
+  std::string path_coordinates_;
+};
+
+// The name of the photo folder `root` for a document title: its last
+// segment, or the whole path for "/".
+std::string FolderTitle(const std::filesystem::path& root);
+
+// Writes `file` atomically; no file without a marker. Throws FileError when
+// the file cannot be written.
+OutputResult WriteKmlFile(const PhotoSet& photos,
+                          const std::filesystem::path& file, bool show_path,
+                          const FrameOptions& frame = {},
+                          const SweepControl& control = {});
 
 }  // namespace rideridu

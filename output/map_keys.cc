@@ -1,15 +1,12 @@
 // Reading and saving the map service keys.
-#include "map_keys.h"
+#include "output/map_keys.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string_view>
 
-#include "atomic_file.h"
 #include "exif/errors.h"
+#include "output/atomic_file.h"
+#include "output/config_folder.h"
+#include "output/small_file.h"
 
 namespace rideridu {
 namespace {
@@ -32,38 +29,6 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// At most kMaxKeyBytes of a regular file, opened without blocking so that a
-// FIFO or a device named like a key file fails at once instead of hanging or
-// filling memory.
-std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    if (errno == ENXIO) throw FileError("Not a regular file");
-    ThrowFileError(errno);
-  }
-  struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-  } closer{fd};
-  struct stat info;
-  if (::fstat(fd, &info) != 0) ThrowFileError(errno);
-  if (S_ISDIR(info.st_mode)) ThrowFileError(EISDIR);
-  if (!S_ISREG(info.st_mode)) throw FileError("Not a regular file");
-  std::string bytes(kMaxKeyBytes + 1, '\0');
-  size_t size = 0;
-  while (size < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ThrowFileError(errno);
-    if (got == 0) break;
-    size += static_cast<size_t>(got);
-  }
-  if (size > kMaxKeyBytes) throw FileError("Key file is too large");
-  bytes.resize(size);
-  return bytes;
-}
-
 }  // namespace
 
 std::filesystem::path GoogleKeyFile(
@@ -76,9 +41,14 @@ std::filesystem::path BingKeyFile(const std::filesystem::path& program_folder) {
 }
 
 std::optional<std::string> ReadKey(const std::filesystem::path& key_file) {
-  const std::optional<std::string> content = ReadBoundedFile(key_file);
+  const std::optional<SmallFile> content =
+      ReadSmallFile(key_file, kMaxKeyBytes, "Key file is too large");
   if (!content) return std::nullopt;
-  std::string_view key = *content;
+  // Someone else who may write the file chooses the key every page carries.
+  const std::string problem =
+      OwnershipProblem(content->owner, content->group, content->mode);
+  if (!problem.empty()) throw FileError("Key file is " + problem);
+  std::string_view key = content->bytes;
   if (key.starts_with("\xEF\xBB\xBF")) key.remove_prefix(3);
   key = Trimmed(key);
   if (key.empty()) return std::nullopt;

@@ -28,7 +28,9 @@ std::filesystem::path BingKeyFile(const std::filesystem::path& program_folder);
 // The key in the file without a UTF-8 byte order mark and the white space
 // around it; nothing when the file does not exist or holds no key. Throws
 // FileError when the file cannot be read, is not a regular file ("Not a
-// regular file"), is larger than kMaxKeyBytes ("Key file is too large"), or
+// regular file"), is larger than kMaxKeyBytes ("Key file is too large"),
+// belongs to another user or may be written by others ("Key file is owned by
+// another user (uid N)", "Key file is writable by others (mode 0NNN)"), or
 // holds more than one line or a character that is not printable ASCII.
 std::optional<std::string> ReadKey(const std::filesystem::path& key_file);
 

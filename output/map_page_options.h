@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "date_range.h"
-
 namespace rideridu {
 
 struct MapPageOptions {
@@ -15,11 +13,9 @@ struct MapPageOptions {
   std::string pins_url_prefix;  // PinsUrlPrefix(program folder)
 
   // The Open map only.
-  bool order_by_time = false;  // markers by date-time taken, else by file name
   std::string tile_url;  // a user's tile template; empty: the built-in list
   std::string tile_attribution;   // plain text shown with the user's tiles
   bool embed_thumbnails = false;  // thumbnails inside the page, not beside it
-  DateRange dates;                // only photographs taken within these dates
 };
 
 }  // namespace rideridu

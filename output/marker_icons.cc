@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "escape.h"
 #include "leaflet_assets.h"
-#include "script_text.h"
 
 namespace rideridu {
 namespace {

@@ -1,47 +1,79 @@
-// The walk over a folder's photographs that every output shares: reads each one
-// and hands those with a position to the writer's marker step.
+// The walk over the photographs that every output shares: reads each one and
+// hands those with a usable position to the frame, leaving out and naming
+// those it cannot read and those whose position cannot be.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "exif/photo_listing.h"
 #include "exif/photo_position.h"
-#include "exif/photo_reader.h"
 
 namespace rideridu {
 
-struct SkippedPhoto {
-  std::string file_name;
-  std::string error;  // the FileError or ConversionError text
+// The photographs of one run: paths relative to `root` with '/' between
+// segments (bare names for one folder), in the order they are listed.
+struct PhotoSet {
+  std::filesystem::path root;
+  std::vector<std::string> paths;
 };
 
-// Called with the marker index (0, 1, ... counting markers, not files), the
-// marker name and the photograph's position texts. A step that throws
-// ConversionError must do so before it writes anything: the photograph is then
-// skipped like one that cannot be read. Any other exception ends the sweep.
-using MarkerStep = std::function<void(int index, const std::string& name,
-                                      const PhotoPosition& position)>;
+struct SkippedPhoto {
+  enum class Why {
+    kUnreadable,  // the FileError or ConversionError text
+    kNoPosition,  // a position that cannot be, or 0° 0° (no fix)
+  };
+  std::string file_name;  // the path relative to the root, as bytes
+  std::string error;      // the reason, e.g. "File not found"
+  Why why = Why::kUnreadable;
+};
 
 // Called before each photograph (done = photographs read so far) and once at
 // the end (done == total); returning false cancels the sweep.
 using SweepProgress = std::function<bool(int done, int total)>;
 
-struct SweepResult {
-  int marker_count = 0;
-  std::vector<SkippedPhoto> skipped;  // in list order
-  bool cancelled = false;
+// How a run is watched and stopped: the progress callback, and a flag another
+// thread (a window's Cancel, a signal handler's flag) may set.
+struct SweepControl {
+  SweepProgress progress;
+  const std::atomic<bool>* cancel = nullptr;
 };
 
-// Reads `file_names` (bare names in `folder`) in order with `reader`, resetting
-// `position` before each read. A photograph that cannot be read is skipped and
-// collected, and the sweep goes on. Only the last photograph is read with its
-// listing: afterwards `reader.listing()` and `position` describe it.
-SweepResult SweepMarkers(const std::vector<std::string>& file_names,
-                         const std::filesystem::path& folder,
-                         PhotoReader& reader, PhotoPosition& position,
-                         const MarkerStep& step,
-                         const SweepProgress& progress = {});
+struct SweepOptions {
+  // Keep photographs at exactly 0° 0°, which cameras write without a fix.
+  bool keep_zero = false;
+};
+
+// Called with each photograph that has a usable position, in list order.
+using PhotoStep = std::function<void(const std::string& relative_path,
+                                     const PhotoPosition& position)>;
+
+struct SweepResult {
+  int marker_count = 0;               // photographs handed to the step
+  std::vector<SkippedPhoto> skipped;  // in list order
+  bool cancelled = false;
+  // The last photograph of the list, read with its listing (what the
+  // window's list shows after a run); none when it could not be read or the
+  // run was cancelled before it.
+  std::optional<PhotoListing> last_listing;
+  PhotoPosition last_position;
+};
+
+// The reason a position is left out, or "" when it is usable: beyond ±90° or
+// ±180° ("latitude out of range: 213.64°", UTF-8), or exactly 0° 0° ("no GPS
+// fix: 0° 0°") unless `keep_zero`. Only for a position that HasPosition().
+std::string PositionProblem(const PhotoPosition& position, bool keep_zero);
+
+// Reads the photographs in order. One that cannot be read, or whose position
+// cannot be, is skipped and collected, and the sweep goes on; one without a
+// position is passed over. Only the last photograph is read with its listing.
+// An exception of the step (a write error) ends the sweep.
+SweepResult SweepMarkers(const PhotoSet& photos, const PhotoStep& step,
+                         const SweepOptions& options = {},
+                         const SweepControl& control = {});
 
 }  // namespace rideridu

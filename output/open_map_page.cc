@@ -8,14 +8,13 @@
 #include <map>
 #include <stdexcept>
 
-#include "atomic_file.h"
 #include "date_range.h"
-#include "exif/errors.h"
-#include "exif/text_encoding.h"
-#include "gpx_file.h"
+#include "escape.h"
+#include "kml_file.h"
 #include "leaflet_assets.h"
 #include "marker_icons.h"
-#include "script_text.h"
+#include "page_templates.h"
+#include "photo_link.h"
 #include "thumbnails.h"
 
 namespace rideridu {
@@ -127,24 +126,6 @@ std::string LeafletStyle() {
   return ReplaceAll(style, "url(images/marker-icon.png)", "none");
 }
 
-// Any text as HTML character data or attribute value: markup characters as
-// references, non-ASCII as numeric references (so the text reads the same
-// whatever encoding a browser assumes), control characters as spaces.
-std::string HtmlText(std::string_view bytes) {
-  std::string out;
-  for (char32_t c : DecodeText(bytes)) {
-    if (AppendMarkupReference(out, c)) continue;
-    if (c < 0x20 || c == 0x7F) {
-      out += ' ';
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
-    }
-  }
-  return out;
-}
-
 // A checked tile template (printable ASCII without quotes, backslashes or
 // angle brackets) as a single-quoted script string.
 std::string TemplateString(const std::string& url) {
@@ -152,10 +133,6 @@ std::string TemplateString(const std::string& url) {
     throw std::invalid_argument(problem);
   }
   return "'" + url + "'";
-}
-
-bool IsDateTime(const std::string& text) {
-  return GpxTime(text, "").has_value();
 }
 
 }  // namespace
@@ -206,28 +183,11 @@ std::string TileTemplateProblem(std::string_view url) {
   return "";
 }
 
-std::string OpenMapDateTime(const std::string& datetime) {
-  if (!IsDateTime(datetime)) return datetime;
-  std::string shown = datetime;
-  shown[4] = '-';
-  shown[7] = '-';
-  return shown;
+std::string OpenMapDateTime(const MarkerRecord& record) {
+  return record.taken ? ShownDateTime(*record.taken) : record.datetime_text;
 }
 
 namespace {
-
-// A relative path as a relative address: every byte but the unreserved ones
-// and '/' percent-encoded, a colon too (so "c:x.jpg" is no scheme).
-std::string RelativeAddress(std::string_view path) {
-  std::string out;
-  for (size_t start = 0;;) {
-    const size_t slash = path.find('/', start);
-    out += PercentEncodeQueryValue(path.substr(start, slash - start));
-    if (slash == std::string_view::npos) return out;
-    out += '/';
-    start = slash + 1;
-  }
-}
 
 // The settings script: tile layers, the marker icon, the path switch and where
 // the thumbnails are.
@@ -297,14 +257,16 @@ void WritePhotoColumns(const std::vector<OpenMapPhoto>& photos,
                                   : "null";
   });
   column("t", [&](const OpenMapPhoto& p) {
-    out += std::to_string(DateTimeNumber(p.datetime));
+    out += std::to_string(DateTimeNumber(p.taken));
   });
   column("cam", [&](const OpenMapPhoto& p) {
     out += std::to_string(camera_numbers.at(p.camera));
   });
-  column("p", [&](const OpenMapPhoto& p) {
-    out += '"' + RelativeAddress(p.relative_path) + '"';
+  column("n", [&](const OpenMapPhoto& p) {
+    out += '"' + EscapeScriptText(p.name) + '"';
   });
+  column("p",
+         [&](const OpenMapPhoto& p) { out += '"' + PhotoUrl(p.link) + '"'; });
   column("th", [&](const OpenMapPhoto& p) {
     out += '"';
     if (p.thumbnail.size() == 16) out += p.thumbnail;
@@ -346,7 +308,7 @@ void WriteOpenMapPage(const MapPageOptions& options, const std::string& title,
     const std::string_view slot = page.substr(open + 2, close - open - 2);
     at = close + 2;
     if (slot == "TITLE") {
-      write(HtmlText(title));
+      write(EscapeHtmlText(title));
     } else if (slot == "LICENCES") {
       write(embedded::kLeafletLicences);
     } else if (slot == "LEAFLET_STYLE") {
@@ -376,104 +338,74 @@ void WriteOpenMapPage(const MapPageOptions& options, const std::string& title,
   write(page.substr(at));
 }
 
-OutputResult OpenMapSelect(const std::filesystem::path& folder,
-                           const std::vector<std::string>& file_names,
-                           const MapPageOptions& options, PhotoReader& reader,
-                           PhotoPosition& position,
-                           const SweepProgress& progress) {
-  std::filesystem::path title =
-      std::filesystem::absolute(folder).lexically_normal();
-  if (!title.has_filename()) title = title.parent_path();
-  const std::string title_text =
-      title.filename().empty() ? title.string() : title.filename().string();
-  Settings(options);  // a bad tile template ends the run before the sweep
+OpenMapWriter::OpenMapWriter(const MapPageOptions& options,
+                             const std::filesystem::path& page_folder,
+                             std::string title)
+    : options_(options),
+      page_folder_(page_folder.empty() ? "." : page_folder),
+      title_(std::move(title)) {}
 
-  OutputResult result;
-  result.file_name = kOpenMapFileName;
-  result.path = folder / kOpenMapFileName;
-  // Created before the sweep, so an unwritable folder is reported at once.
-  AtomicFile page(result.path);
+std::string OpenMapWriter::Head() {
+  Settings(options_);  // a bad tile template ends the run before the sweep
+  return "";
+}
 
-  // The sweep reports each photograph before it reads it, so the marker step
-  // knows the file it is called for (the page links to the photo itself).
-  size_t current = 0;
-  const SweepProgress track = [&](int done, int total) {
-    current = static_cast<size_t>(done);
-    return progress ? progress(done, total) : true;
-  };
-  std::vector<OpenMapPhoto> photos;
-  SweepResult sweep = SweepMarkers(
-      file_names, folder, reader, position,
-      [&](int, const std::string&, const PhotoPosition& p) {
-        if (!options.dates.Contains(p.datetime)) return;
-        OpenMapPhoto& photo = photos.emplace_back();
-        photo.latitude_microdegrees = *p.latitude_microdegrees;
-        photo.longitude_microdegrees = *p.longitude_microdegrees;
-        photo.altitude_centimetres = p.altitude_centimetres;
-        photo.datetime = p.datetime;
-        photo.camera = p.camera;
-        photo.relative_path = file_names.at(current);
-        if (p.thumbnail) {
-          photo.embedded_thumbnail =
-              ThumbnailBytes{p.thumbnail->offset, p.thumbnail->length};
-        }
-      },
-      track);
-  const bool outside_dates = sweep.marker_count > 0 && photos.empty();
-  sweep.marker_count = static_cast<int>(photos.size());
-  if (options.order_by_time) {
-    // Photographs with a date-time first, oldest first; those without keep
-    // their file-name order at the end.
-    std::stable_sort(photos.begin(), photos.end(),
-                     [](const OpenMapPhoto& a, const OpenMapPhoto& b) {
-                       const int64_t x = DateTimeNumber(a.datetime);
-                       const int64_t y = DateTimeNumber(b.datetime);
-                       if ((x == 0) != (y == 0)) return x != 0;
-                       return x < y;
-                     });
+std::string OpenMapWriter::Record(const MarkerRecord& record) {
+  OpenMapPhoto& photo = photos_.emplace_back();
+  photo.latitude_microdegrees = record.latitude_microdegrees;
+  photo.longitude_microdegrees = record.longitude_microdegrees;
+  photo.altitude_centimetres = record.altitude_centimetres;
+  photo.taken = record.taken;
+  photo.camera = record.camera;
+  photo.name = record.name;
+  photo.link = record.link;
+  photo.photo_path = record.photo_path;
+  if (record.thumbnail) {
+    photo.embedded_thumbnail =
+        ThumbnailBytes{record.thumbnail->offset, record.thumbnail->length};
   }
+  return "";
+}
 
-  uint64_t page_bytes = 0;
-  if (!photos.empty() && !sweep.cancelled) {
-    std::vector<ThumbnailJob> jobs;
-    jobs.reserve(photos.size());
-    for (const OpenMapPhoto& p : photos) {
-      jobs.push_back(
-          {folder / p.relative_path, p.relative_path, p.embedded_thumbnail});
-    }
-    const ThumbnailRun thumbnails = UpdateThumbnails(folder, jobs);
-    for (size_t i = 0; i < photos.size(); ++i) {
-      photos[i].thumbnail = thumbnails.keys[i];
-      if (options.embed_thumbnails) {
-        photos[i].thumbnail_jpeg = ReadThumbnail(folder, thumbnails.keys[i]);
-      }
-    }
-    WriteOpenMapPage(options, title_text, photos, [&](std::string_view bytes) {
-      page_bytes += bytes.size();
-      page.Write(bytes);
-    });
+std::string OpenMapWriter::Tail() {
+  // The thumbnails first: the page names each by its key.
+  std::vector<ThumbnailJob> jobs;
+  jobs.reserve(photos_.size());
+  for (const OpenMapPhoto& p : photos_) {
+    jobs.push_back({p.photo_path, p.link, p.embedded_thumbnail});
   }
-  FinishOutput(sweep, static_cast<int>(file_names.size()), page, "",
-               "A file \"" + std::string(kOpenMapFileName) +
-                   "\" has been created in the folder containing the "
-                   "photographs",
-               "Cannot create Open Map", result);
-  if (outside_dates) {
-    const std::string no_gps = "No GPS data present";
-    if (const size_t at = result.message.find(no_gps);
-        at != std::string::npos) {
-      result.message.replace(at, no_gps.size(),
-                             "No photograph with a position was taken "
-                             "within the dates");
+  const ThumbnailRun thumbnails = UpdateThumbnails(page_folder_, jobs);
+  for (size_t i = 0; i < photos_.size(); ++i) {
+    photos_[i].thumbnail = thumbnails.keys[i];
+    if (options_.embed_thumbnails) {
+      photos_[i].thumbnail_jpeg =
+          ReadThumbnail(page_folder_, thumbnails.keys[i]);
     }
   }
+  std::string page;
+  WriteOpenMapPage(options_, title_, photos_,
+                   [&](std::string_view bytes) { page += bytes; });
+  page_bytes_ = page.size();
+  return page;
+}
+
+OutputResult OpenMapSelect(const PhotoSet& photos,
+                           const std::filesystem::path& page,
+                           const MapPageOptions& options,
+                           const FrameOptions& frame,
+                           const SweepControl& control) {
+  OpenMapWriter writer(options, page.parent_path(), FolderTitle(photos.root));
+  OutputResult result = WriteOutput(
+      photos, {page, CreatedInFolderLine(page), "Cannot create Open Map"},
+      writer, frame, control);
   if (result.written && options.embed_thumbnails &&
-      page_bytes > kOpenMapLargePageBytes) {
-    result.message +=
-        "\nWarning: the page is " + std::to_string(page_bytes / 1'000'000) +
-        " MB, with the thumbnails of " + std::to_string(photos.size()) +
-        " photos inside it; many mail services refuse files "
-        "this large.";
+      writer.page_bytes() > kOpenMapLargePageBytes) {
+    result.message += "\nWarning: the page is " +
+                      std::to_string(writer.page_bytes() / 1'000'000) +
+                      " MB, with the thumbnails of " +
+                      std::to_string(writer.photo_count()) +
+                      " photos inside it; many mail services refuse files "
+                      "this large.";
   }
   return result;
 }

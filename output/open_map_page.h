@@ -13,12 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "exif/photo_position.h"
-#include "exif/photo_reader.h"
 #include "map_page_options.h"
-#include "marker_sweep.h"
-#include "output_result.h"
 #include "thumbnails.h"
+#include "writer_frame.h"
 
 namespace rideridu {
 
@@ -33,23 +30,27 @@ inline constexpr uint64_t kOpenMapLargePageBytes = 50'000'000;
 // Otherwise the reason, for the user.
 std::string TileTemplateProblem(std::string_view url);
 
-// The creation date-time "2024:05:06 07:08:09" as the page shows and sorts it,
-// "2024-05-06 07:08:09"; a text that is not a valid date-time stays as it is.
-std::string OpenMapDateTime(const std::string& datetime);
+// The date-time as the page shows and sorts it, "2024-05-06 07:08:09"; a
+// text that is not a valid date-time stays as it is.
+std::string OpenMapDateTime(const MarkerRecord& record);
 
 // One photograph on the page.
 struct OpenMapPhoto {
   int64_t latitude_microdegrees = 0;
   int64_t longitude_microdegrees = 0;
   std::optional<int64_t> altitude_centimetres;
-  std::string datetime;       // "2024:05:06 07:08:09", or empty
-  std::string camera;         // any bytes
-  std::string relative_path;  // from the page's folder, '/' between parts
-  std::string thumbnail;      // its name in OpenMap_files, without ".jpg"
+  std::optional<DateTime> taken;  // none: no valid date-time
+  std::string camera;             // any bytes
+  std::string name;               // MarkerRecord::name
+  // From the page's folder, '/' between parts, not yet percent-encoded
+  // (MarkerRecord::link).
+  std::string link;
+  std::string thumbnail;  // its name in OpenMap_files, without ".jpg"
   // The thumbnail's JPEG bytes, for a page that carries its thumbnails.
   std::string thumbnail_jpeg;
   // Where the photograph's own thumbnail lies in its file, if it has one.
   std::optional<ThumbnailBytes> embedded_thumbnail;
+  std::filesystem::path photo_path;  // where the photograph can be read
 };
 
 // Writes the page for `photos` (in the order shown) in pieces to `write`.
@@ -59,17 +60,40 @@ void WriteOpenMapPage(const MapPageOptions& options, const std::string& title,
                       const std::vector<OpenMapPhoto>& photos,
                       const std::function<void(std::string_view)>& write);
 
-// Writes OpenMap.htm and its thumbnails for `file_names` in `folder` the way
-// the other pages are written (atomically, no page without a marker,
-// unreadable photographs skipped and named in the message). Photographs
-// outside options.dates are left out; with options.order_by_time the
-// photographs with a date-time come first, oldest first. Throws FileError when
-// the page or a thumbnail cannot be written, std::invalid_argument for a bad
-// tile template.
-OutputResult OpenMapSelect(const std::filesystem::path& folder,
-                           const std::vector<std::string>& file_names,
-                           const MapPageOptions& options, PhotoReader& reader,
-                           PhotoPosition& position,
-                           const SweepProgress& progress = {});
+// The page as a record writer: the page's data are columns (every latitude,
+// then every longitude, ...), so the records are kept and the page, with the
+// thumbnails in OpenMap_files beside it brought up to date, is written as
+// the tail. Head() throws std::invalid_argument for a bad tile template, so a
+// bad option ends the run before the sweep.
+class OpenMapWriter : public RecordWriter {
+ public:
+  OpenMapWriter(const MapPageOptions& options,
+                const std::filesystem::path& page_folder, std::string title);
+  std::string Head() override;
+  std::string Record(const MarkerRecord& record) override;
+  std::string Tail() override;
+
+  // The page's size as the tail wrote it; 0 before.
+  uint64_t page_bytes() const { return page_bytes_; }
+  int photo_count() const { return static_cast<int>(photos_.size()); }
+
+ private:
+  MapPageOptions options_;
+  std::filesystem::path page_folder_;
+  std::string title_;
+  std::vector<OpenMapPhoto> photos_;
+  uint64_t page_bytes_ = 0;
+};
+
+// Writes the page to `page` and its thumbnails beside it the way the other
+// pages are written (atomically, no page without a marker, unreadable
+// photographs skipped and named in the message). Throws FileError when the
+// page or a thumbnail cannot be written, std::invalid_argument for a bad tile
+// template.
+OutputResult OpenMapSelect(const PhotoSet& photos,
+                           const std::filesystem::path& page,
+                           const MapPageOptions& options,
+                           const FrameOptions& frame = {},
+                           const SweepControl& control = {});
 
 }  // namespace rideridu

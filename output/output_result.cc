@@ -5,22 +5,46 @@
 #include <system_error>
 
 #include "exif/errors.h"
+#include "photo_link.h"
 
 namespace rideridu {
 
-std::string SkippedPhotosLine(const std::vector<SkippedPhoto>& skipped) {
-  if (skipped.empty()) return "";
+namespace {
+
+// One line on the skipped photographs of one kind; empty when there are none.
+std::string SkippedLine(const std::vector<SkippedPhoto>& skipped,
+                        SkippedPhoto::Why why, const char* one,
+                        const char* many) {
   constexpr size_t kNamed = 3;
-  std::string line = std::to_string(skipped.size()) +
-                     (skipped.size() == 1 ? " photograph" : " photographs") +
-                     " could not be read and " +
-                     (skipped.size() == 1 ? "was" : "were") + " left out: ";
-  for (size_t i = 0; i < skipped.size() && i < kNamed; ++i) {
-    if (i > 0) line += ", ";
-    line += skipped[i].file_name + " (" + skipped[i].error + ")";
+  size_t count = 0;
+  std::string names;
+  for (const SkippedPhoto& photo : skipped) {
+    if (photo.why != why) continue;
+    if (count < kNamed) {
+      if (count > 0) names += ", ";
+      names += ShownName(photo.file_name) + " (" + photo.error + ")";
+    } else if (count == kNamed) {
+      names += ", ...";
+    }
+    ++count;
   }
-  if (skipped.size() > kNamed) line += ", ...";
-  return line;
+  if (count == 0) return "";
+  return std::to_string(count) + (count == 1 ? one : many) + names;
+}
+
+}  // namespace
+
+std::string SkippedPhotosLine(const std::vector<SkippedPhoto>& skipped) {
+  std::string line =
+      SkippedLine(skipped, SkippedPhoto::Why::kUnreadable,
+                  " photograph could not be read and was left out: ",
+                  " photographs could not be read and were left out: ");
+  const std::string no_position =
+      SkippedLine(skipped, SkippedPhoto::Why::kNoPosition,
+                  " photograph has no usable position and was left out: ",
+                  " photographs have no usable position and were left out: ");
+  if (!line.empty() && !no_position.empty()) line += "\n";
+  return line + no_position;
 }
 
 void FinishOutput(const SweepResult& sweep, int photo_count, AtomicFile& file,
@@ -29,6 +53,8 @@ void FinishOutput(const SweepResult& sweep, int photo_count, AtomicFile& file,
   result.photo_count = photo_count;
   result.marker_count = sweep.marker_count;
   result.skipped = sweep.skipped;
+  result.last_listing = sweep.last_listing;
+  result.last_position = sweep.last_position;
   if (sweep.cancelled) {
     file.Discard();
     result.cancelled = true;
@@ -51,8 +77,12 @@ void FinishOutput(const SweepResult& sweep, int photo_count, AtomicFile& file,
     message = written_line;
   } else {
     file.Discard();
+    size_t unreadable = 0;
+    for (const SkippedPhoto& photo : sweep.skipped) {
+      unreadable += photo.why == SkippedPhoto::Why::kUnreadable;
+    }
     const bool none_readable =
-        photo_count > 0 && sweep.skipped.size() == size_t(photo_count);
+        photo_count > 0 && unreadable == size_t(photo_count);
     message = std::string(none_readable ? "  No photograph could be read\n"
                                         : "  No GPS data present\n") +
               std::string(cannot_line);

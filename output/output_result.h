@@ -3,18 +3,21 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "atomic_file.h"
+#include "exif/photo_listing.h"
+#include "exif/photo_position.h"
 #include "marker_sweep.h"
 
 namespace rideridu {
 
 struct OutputResult {
   std::string file_name;       // bare name, e.g. "GoogleSatelliteMap.htm"
-  std::filesystem::path path;  // folder / file_name
+  std::filesystem::path path;  // the output file, as given
   // The file was written (replacing any earlier one).
   bool written = false;
   // Nothing was written and an earlier file is untouched; no message.
@@ -24,6 +27,9 @@ struct OutputResult {
   int photo_count = 0;  // photographs the run was given
   int marker_count = 0;
   std::vector<SkippedPhoto> skipped;
+  // The last photograph of the list as read (SweepResult).
+  std::optional<PhotoListing> last_listing;
+  PhotoPosition last_position;
   // The message to show (empty after a cancel, and for a GPX file written with
   // nothing skipped): the result line, then a line on the skipped photographs
   // and one on the earlier file kept, if any.
@@ -31,15 +37,20 @@ struct OutputResult {
 };
 
 // "N photographs could not be read and were left out: a.jpg (File not found),
-// ..." naming the first three; empty when nothing was skipped.
+// ..." naming the first three unreadable ones, then "N photographs have no
+// usable position and were left out: b.jpg (no GPS fix: 0° 0°), ..." on a
+// line of its own; empty when nothing was skipped. Names are shown names
+// (ShownName).
 std::string SkippedPhotosLine(const std::vector<SkippedPhoto>& skipped);
 
 // What every writer does once its sweep is over. A file that holds no marker
 // is never written, so a run that could read no photograph (permissions, a
 // lost network share) or found no position leaves an earlier file as it was:
 // then `file` is discarded. Otherwise `tail` is written and the file replaces
-// the target. `written_line` is the message of a written file (may be empty),
-// `cannot_line` the second line of the messages of a file not written
+// the target. The message counts "No photograph could be read" only when
+// every photograph was unreadable. `written_line` is the message of a written
+// file (may be empty), `cannot_line` the second line of the messages of a file
+// not written
 // ("Cannot create Google Map"). Throws FileError("Folder not found") when the
 // folder has gone during the run, and any error of the final write.
 void FinishOutput(const SweepResult& sweep, int photo_count, AtomicFile& file,

@@ -7,22 +7,18 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "exif/photo_position.h"
-#include "exif/photo_reader.h"
 #include "map_page_options.h"
-#include "marker_sweep.h"
-#include "output_result.h"
+#include "writer_frame.h"
 
 namespace rideridu {
 
-using PageWriter = OutputResult (*)(const std::filesystem::path& folder,
-                                    const std::vector<std::string>& file_names,
+// Writes the page for `photos` to the file `page` (GoogleMapSelect).
+using PageWriter = OutputResult (*)(const PhotoSet& photos,
+                                    const std::filesystem::path& page,
                                     const MapPageOptions& options,
-                                    PhotoReader& reader,
-                                    PhotoPosition& position,
-                                    const SweepProgress& progress);
+                                    const FrameOptions& frame,
+                                    const SweepControl& control);
 
 struct PageKind {
   std::string_view name;     // "Google": the messages say "Google Map"

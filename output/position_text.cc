@@ -28,6 +28,10 @@ std::string MicrodegreesText(int64_t microdegrees) {
   return Decimal(microdegrees, 6, false);
 }
 
+std::string ShortDegreesText(int64_t microdegrees) {
+  return Decimal(microdegrees, 6, true);
+}
+
 std::string CentimetresText(int64_t centimetres) {
   return Decimal(centimetres, 2, true);
 }

@@ -1,6 +1,7 @@
 // The numbers of a photograph's position as the pages and files write them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,5 +25,7 @@ std::optional<std::string> AltitudeText(const PhotoPosition& position);
 // metre.
 std::string MicrodegreesText(int64_t microdegrees);
 std::string CentimetresText(int64_t centimetres);
+// Degrees without trailing zeros, for messages: "213.64", "0".
+std::string ShortDegreesText(int64_t microdegrees);
 
 }  // namespace rideridu

@@ -3,13 +3,17 @@
 // folder descriptor and the bare name in a fixed buffer per file.
 #include "temp_file_cleanup.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <mutex>
+#include <random>
 
 namespace rideridu {
 namespace {
@@ -21,6 +25,9 @@ struct Slot {
   std::atomic<int> folder_fd{-1};
   char name[256] = {};
 };
+
+// The random part of a temporary file's name.
+constexpr int kTempHexDigits = 12;
 
 // A few writes can be open at once (a page and the settings file, say).
 constexpr int kSlots = 16;
@@ -81,6 +88,53 @@ void ForgetTempFile(int slot_index) {
   const int folder_fd = slot.folder_fd.exchange(-1);
   if (folder_fd >= 0) ::close(folder_fd);
   slot.claimed.store(false);
+}
+
+std::string TempFileName(const std::string& target_name) {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static std::mutex generator_mutex;
+  uint64_t v;
+  {
+    std::lock_guard<std::mutex> lock(generator_mutex);
+    v = generator();
+  }
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string suffix;
+  for (int i = 0; i < kTempHexDigits; ++i, v >>= 4) suffix += kDigits[v & 0xF];
+  return "." + target_name + "." + suffix + ".tmp";
+}
+
+bool IsTempFileName(std::string_view name) {
+  constexpr std::string_view kEnd = ".tmp";
+  // "." NAME "." hex ".tmp", NAME not empty.
+  if (name.size() < 1 + 1 + 1 + kTempHexDigits + kEnd.size()) return false;
+  if (name.front() != '.' || !name.ends_with(kEnd)) return false;
+  name.remove_suffix(kEnd.size());
+  const std::string_view hex = name.substr(name.size() - kTempHexDigits);
+  for (char c : hex) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return name[name.size() - kTempHexDigits - 1] == '.';
+}
+
+void RemoveStaleTempFiles(const std::filesystem::path& folder,
+                          std::chrono::seconds max_age) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  const int dir_fd = ::dirfd(dir);
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTempFileName(entry->d_name)) continue;
+    struct stat info;
+    if (::fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+      continue;
+    // Only a file this user wrote: a link or another user's file may be
+    // someone else's, whatever its name.
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    if (now - info.st_mtime < max_age.count()) continue;
+    ::unlinkat(dir_fd, entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace rideridu

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build, run and test Rideridu.
 # Idempotent: when everything is present it only checks and returns quickly.
+# SPDX-License-Identifier: MIT
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,7 @@ packages=(
   ccache strace valgrind linux-perf
   libjs-leaflet libturbojpeg0-dev libheif-dev
   openbox x11-apps x11-utils xdotool desktop-file-utils appstream help2man dpkg-dev fakeroot groff-base
+  lintian
 )
 
 missing=()

@@ -20,23 +20,13 @@
   var cams = D.cams.map(function (c) { decoder.innerHTML = c; return decoder.value; });
 
   // ---- Texts of a photo ----------------------------------------------------
-  var utf8 = new TextDecoder('utf-8', { fatal: true });
-  var cp1252 = new TextDecoder('windows-1252');
   var names = new Array(N);
-  // The file name without its extension, from the address's bytes: UTF-8
-  // when they are valid UTF-8, Windows-1252 otherwise.
+  // The shown name the program wrote (bytes that are no UTF-8 as \xHH, so
+  // that two files never look alike), its markup references read.
   function Name(i) {
     if (names[i] !== undefined) return names[i];
-    var p = D.p[i];
-    var bytes = [];
-    for (var j = p.lastIndexOf('/') + 1; j < p.length; j++) {
-      if (p[j] === '%') { bytes.push(parseInt(p.substr(j + 1, 2), 16)); j += 2; }
-      else bytes.push(p.charCodeAt(j));
-    }
-    var b = new Uint8Array(bytes), text;
-    try { text = utf8.decode(b); } catch (e) { text = cp1252.decode(b); }
-    var dot = text.lastIndexOf('.');
-    return (names[i] = dot > 0 ? text.substring(0, dot) : text);
+    decoder.innerHTML = D.n[i];
+    return (names[i] = decoder.value);
   }
   function Pad(n) { return (n < 10 ? '0' : '') + n; }
   function DateTime(i) {

@@ -1,6 +1,7 @@
 // The window's commands offscreen: the settings file and its edge cases, the
 // map and GPX commands with their messages, the key panels, the progress
 // dialog's Cancel and the About window.
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -107,13 +108,17 @@ class CommandsTest : public QObject {
 
     QCOMPARE(window.browser().Folder(),
              folder_exists ? fixture.photo_folder() : fixture.program_folder());
-    QCOMPARE(CheckedIndex(fixture, "GoogleItem", 5), google_item);
-    QCOMPARE(CheckedIndex(fixture, "BingItem", 4), bing_item);
-    QCOMPARE(CheckedIndex(fixture, "RB", 12), marker_button);
+    QCOMPARE(CheckedIndex(fixture, "googleStyle", 5), google_item);
+    QCOMPARE(CheckedIndex(fixture, "bingStyle", 4), bing_item);
+    QCOMPARE(CheckedIndex(fixture, "marker", 12), marker_button);
     QCOMPARE(window.MarkerType(), marker_type);
     if (error) {
       QCOMPARE(fixture.boxes.shown.size(), size_t{1});
-      QCOMPARE(fixture.boxes.shown[0].text, QString("Invalid numeric input"));
+      // The error names the file and the number's line.
+      QVERIFY2(fixture.boxes.shown[0].text.startsWith(
+                   "Invalid numeric input: ") &&
+                   fixture.boxes.shown[0].text.contains("zoravi.ini, line "),
+               qPrintable(fixture.boxes.shown[0].text));
       QCOMPARE(fixture.ReadUserFile("zoravi.ini"), stored);
     } else {
       QVERIFY(fixture.boxes.shown.empty());
@@ -130,17 +135,17 @@ class CommandsTest : public QObject {
       rideridu::TMainForm& window = fixture.Open();
       window.browser().OpenFolder(fixture.photo_folder());
       fixture.ClickFile("a.jpg");
-      QTest::mouseClick(fixture.Find<QRadioButton>("RB10"), Qt::LeftButton);
-      QTest::mouseClick(fixture.Find<QRadioButton>("GoogleItem2"),
+      QTest::mouseClick(fixture.Find<QRadioButton>("marker10"), Qt::LeftButton);
+      QTest::mouseClick(fixture.Find<QRadioButton>("googleStyle2"),
                         Qt::LeftButton);
-      QTest::mouseClick(fixture.Find<QRadioButton>("BingItem3"),
+      QTest::mouseClick(fixture.Find<QRadioButton>("bingStyle3"),
                         Qt::LeftButton);
       fixture.Close();
     }
     QCOMPARE(fixture.ReadUserFile("zoravi.ini"),
              fixture.photo_folder().toStdString() + "\r\n2\r\n3\r\n10\r\n");
     rideridu::TMainForm& window = fixture.Open();
-    QVERIFY(fixture.Find<QRadioButton>("RB10")->isChecked());
+    QVERIFY(fixture.Find<QRadioButton>("marker10")->isChecked());
     QCOMPARE(window.GoogleMapStyle(), 2);
     QCOMPARE(window.BingMapStyle(), 3);
     QCOMPARE(window.browser().Folder(), fixture.photo_folder());
@@ -168,15 +173,25 @@ class CommandsTest : public QObject {
     rideridu::TMainForm& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
 
-    QTest::mouseClick(fixture.Find<QPushButton>("Gcreate"), Qt::LeftButton);
-    QTest::mouseClick(fixture.Find<QPushButton>("Bcreate"), Qt::LeftButton);
+    QTest::mouseClick(fixture.Find<QPushButton>("createGooglePage"),
+                      Qt::LeftButton);
+    QTest::mouseClick(fixture.Find<QPushButton>("createBingPage"),
+                      Qt::LeftButton);
     QCOMPARE(fixture.boxes.shown.size(), size_t{2});
+    // The page's own message, then where it is and how many photographs it
+    // shows.
+    const QString folder = QDir::toNativeSeparators(fixture.photo_folder());
     QCOMPARE(fixture.boxes.shown[0].text,
              QString("A file \"GoogleSatelliteMap.htm\" has been created in "
-                     "the folder containing the photographs"));
-    QCOMPARE(fixture.boxes.shown[1].text,
-             QString("A file \"BingSatelliteMap.htm\" has been created in the "
-                     "folder containing the photographs"));
+                     "the folder containing the photographs\n\n") +
+                 folder +
+                 "/GoogleSatelliteMap.htm\n"
+                 "2 of 3 photographs have a position.");
+    QVERIFY(fixture.boxes.shown[1].text.startsWith(
+        "A file \"BingSatelliteMap.htm\" has been created in the folder "
+        "containing the photographs\n\n" +
+        folder + "/BingSatelliteMap.htm\n"));
+    QVERIFY(fixture.boxes.shown[0].output_written);
     QVERIFY(!fixture.boxes.shown[0].critical);
     const std::string page =
         ReadFileAt(fixture.photo_folder() + "/GoogleSatelliteMap.htm");
@@ -185,24 +200,89 @@ class CommandsTest : public QObject {
     QVERIFY(page.find("mkr[2]") == std::string::npos);
     QVERIFY(
         QFileInfo::exists(fixture.photo_folder() + "/BingSatelliteMap.htm"));
-    QVERIFY(fixture.Find<QPushButton>("GPX")->isEnabled());
+    QVERIFY(fixture.Find<QPushButton>("saveGpxButton")->isEnabled());
 
     // The list shows the last photograph of the sweep.
     rideridu::PhotoReader reader;
     rideridu::PhotoPosition position;
     reader.ReadPhoto((fixture.photo_folder() + "/c.jpg").toStdString(),
                      position);
-    QCOMPARE(fixture.Find<QMenu>("ExifInfo")->title(),
+    QCOMPARE(fixture.Find<QMenu>("summaryMenu")->title(),
              QString::fromStdString(reader.listing().stats_text));
-    QCOMPARE(fixture.Find<QListWidget>("ExifList")->count(),
+    QCOMPARE(fixture.Find<QListWidget>("listing")->count(),
              static_cast<int>(reader.listing().lines.size()));
 
-    // GPX: no message, a file with the two waypoints.
-    QTest::mouseClick(fixture.Find<QPushButton>("GPX"), Qt::LeftButton);
-    QCOMPARE(fixture.boxes.shown.size(), size_t{2});
+    // GPX: where it went, a file with the two waypoints.
+    QTest::mouseClick(fixture.Find<QPushButton>("saveGpxButton"),
+                      Qt::LeftButton);
+    QCOMPARE(fixture.boxes.shown.size(), size_t{3});
+    QCOMPARE(fixture.boxes.shown[2].text,
+             "A file \"Data.gpx\" has been created.\n\n" + folder +
+                 "/Data.gpx\n2 of 3 photographs have a position.");
     const std::string gpx = ReadFileAt(fixture.photo_folder() + "/Data.gpx");
     QVERIFY(gpx.find("<name>a</name>") != std::string::npos);
     QVERIFY(gpx.find("<name>c</name>") != std::string::npos);
+  }
+
+  // The message's buttons hand the file, or its folder, to the desktop.
+  void openAndShowInFolderCallTheDesktopsOpener_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("opened");  // below the photo folder
+    QTest::newRow("Open") << int(rideridu::OutputChoice::kOpen)
+                          << "/OpenMap.htm";
+    QTest::newRow("Show in Folder")
+        << int(rideridu::OutputChoice::kShowInFolder) << "";
+    QTest::newRow("Close") << int(rideridu::OutputChoice::kClose) << QString();
+  }
+
+  void openAndShowInFolderCallTheDesktopsOpener() {
+    QFETCH(int, choice);
+    QFETCH(QString, opened);
+    WindowFixture fixture;
+    WriteThreePhotos(fixture);
+    rideridu::TMainForm& window = fixture.Open();
+    window.browser().OpenFolder(fixture.photo_folder());
+    QStringList calls;
+    window.SetDocumentOpener([&](const QString& path) {
+      calls << path;
+      return true;
+    });
+    fixture.boxes.output_choice = rideridu::OutputChoice(choice);
+    window.CreateOpenMap();
+    QCOMPARE(fixture.boxes.shown.size(), size_t{1});
+    QVERIFY(fixture.boxes.shown[0].output_written);
+    QCOMPARE(calls, opened.isNull()
+                        ? QStringList()
+                        : QStringList{fixture.photo_folder() + opened});
+    // An opener that cannot start anything is told.
+    window.SetDocumentOpener([](const QString&) { return false; });
+    window.CreateOpenMap();
+    QCOMPARE(fixture.boxes.shown.size(),
+             opened.isNull() ? size_t{2} : size_t{3});
+  }
+
+  void includeSubfoldersMapsTheWholeTree() {
+    WindowFixture fixture;
+    WriteThreePhotos(fixture);
+    QDir(fixture.photo_folder()).mkpath("Day 2/Evening");
+    fixture.WritePhoto("Day 2/d.jpg",
+                       rideridu::testing::GeotaggedJpeg(40.0, 3.0));
+    fixture.WritePhoto("Day 2/Evening/e.jpg",
+                       rideridu::testing::GeotaggedJpeg(41.0, 4.0));
+    rideridu::TMainForm& window = fixture.Open();
+    window.browser().OpenFolder(fixture.photo_folder());
+    window.SaveGpx();
+    QCOMPARE(ReadFileAt(fixture.photo_folder() + "/Data.gpx").find("<name>d"),
+             std::string::npos);
+    fixture.Find<QCheckBox>("includeSubfolders")->setChecked(true);
+    window.SaveGpx();
+    const std::string gpx = ReadFileAt(fixture.photo_folder() + "/Data.gpx");
+    for (const char* name : {"a", "c", "d", "e"}) {
+      QVERIFY2(gpx.find(name + std::string("</name>")) != std::string::npos,
+               name);
+    }
+    QVERIFY(fixture.boxes.shown.back().text.endsWith(
+        "4 of 5 photographs have a position."));
   }
 
   void noGpsAndSkippedPhotosAreReported() {
@@ -214,14 +294,14 @@ class CommandsTest : public QObject {
     fixture.WriteUserFile("googleKey.txt", "K");
     rideridu::TMainForm& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
-    window.GcreateClick();
+    window.CreateGooglePage();
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});
     QVERIFY(fixture.boxes.shown[0].text.startsWith(
         "  No GPS data present\nCannot create Google Map"));
     QVERIFY(fixture.boxes.shown[0].text.contains("broken.jpg"));
     QVERIFY(
         !QFileInfo::exists(fixture.photo_folder() + "/GoogleSatelliteMap.htm"));
-    window.GPXClick();
+    window.SaveGpx();
     QCOMPARE(fixture.boxes.shown.size(), size_t{2});
     QVERIFY(fixture.boxes.shown[1].text.contains("broken.jpg"));
   }
@@ -243,41 +323,45 @@ class CommandsTest : public QObject {
     }
     rideridu::TMainForm& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
-    QTest::mouseClick(fixture.Find<QPushButton>("Gcreate"), Qt::LeftButton);
-    QTest::mouseClick(fixture.Find<QPushButton>("Bcreate"), Qt::LeftButton);
-    QVERIFY(fixture.Find<QWidget>("GooglePanel")->isVisible());
-    QVERIFY(fixture.Find<QWidget>("BingPanel")->isVisible());
+    QTest::mouseClick(fixture.Find<QPushButton>("createGooglePage"),
+                      Qt::LeftButton);
+    QTest::mouseClick(fixture.Find<QPushButton>("createBingPage"),
+                      Qt::LeftButton);
+    QVERIFY(fixture.Find<QWidget>("googleKeyPanel")->isVisible());
+    QVERIFY(fixture.Find<QWidget>("bingKeyPanel")->isVisible());
     QVERIFY(fixture.boxes.shown.empty());
-    QVERIFY(!fixture.Find<QPushButton>("GPX")->isEnabled());
+    QVERIFY(!fixture.Find<QPushButton>("saveGpxButton")->isEnabled());
     QCOMPARE(QDir(fixture.photo_folder()).entryList(QDir::Files).size(), 3);
   }
 
   void keyPanelsStoreTheKeyOwnerOnly() {
     WindowFixture fixture;
     rideridu::TMainForm& window = fixture.Open();
-    window.BingMap1Click();
-    window.GoogleMap1Click();
-    QVERIFY(fixture.Find<QWidget>("GooglePanel")->isVisible());
-    QVERIFY(!fixture.Find<QWidget>("BingPanel")->isVisible());
-    auto* edit = fixture.Find<QLineEdit>("EditG");
+    window.EnterKey(window.bing());
+    window.EnterKey(window.google());
+    QVERIFY(fixture.Find<QWidget>("googleKeyPanel")->isVisible());
+    QVERIFY(!fixture.Find<QWidget>("bingKeyPanel")->isVisible());
+    auto* edit = fixture.Find<QLineEdit>("googleKeyEdit");
     QCOMPARE(edit->echoMode(), QLineEdit::PasswordEchoOnEdit);
 
     // An empty key writes nothing but hides the panel.
-    QTest::mouseClick(fixture.Find<QPushButton>("GButton"), Qt::LeftButton);
-    QVERIFY(!fixture.Find<QWidget>("GooglePanel")->isVisible());
+    QTest::mouseClick(fixture.Find<QPushButton>("googleKeySave"),
+                      Qt::LeftButton);
+    QVERIFY(!fixture.Find<QWidget>("googleKeyPanel")->isVisible());
     const QString key_file = fixture.user_folder() + "/googleKey.txt";
     QVERIFY(!QFileInfo::exists(key_file));
 
-    window.GoogleMap1Click();
+    window.EnterKey(window.google());
     edit->setText(" my key ");
     QVERIFY(!edit->displayText().contains("my key"));  // not shown in the clear
-    QTest::mouseClick(fixture.Find<QPushButton>("GButton"), Qt::LeftButton);
+    QTest::mouseClick(fixture.Find<QPushButton>("googleKeySave"),
+                      Qt::LeftButton);
     QCOMPARE(ReadFileAt(key_file), std::string(" my key "));
     QCOMPARE(QFileInfo(key_file).permissions() &
                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
                   QFile::WriteOther),
              QFile::Permissions());
-    QVERIFY(!fixture.Find<QWidget>("GooglePanel")->isVisible());
+    QVERIFY(!fixture.Find<QWidget>("googleKeyPanel")->isVisible());
   }
 
   void cancelLeavesTheEarlierFile() {
@@ -297,7 +381,7 @@ class CommandsTest : public QObject {
         cancelled = true;
       }
     });
-    window.GPXClick();
+    window.SaveGpx();
     QVERIFY(cancelled);
     QCOMPARE(ReadFileAt(fixture.photo_folder() + "/Data.gpx"),
              std::string("earlier"));
@@ -307,7 +391,7 @@ class CommandsTest : public QObject {
   void aboutOpensCentredAndTellsAMissingIcon() {
     WindowFixture fixture;
     rideridu::TMainForm& window = fixture.Open();
-    window.About1Click();
+    window.ShowAbout();
     // No icon in this program folder: the texts show, the error is told.
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});
     QVERIFY(fixture.boxes.shown[0].text.startsWith("Cannot open file \""));
@@ -316,7 +400,7 @@ class CommandsTest : public QObject {
 
     QFile::copy(QStringLiteral(RIDERIDU_STAGE_DIR) + "/icon.ico",
                 fixture.program_folder() + "/icon.ico");
-    window.About1Click();
+    window.ShowAbout();
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});
     auto* about = window.findChild<QWidget*>("AboutWindow");
     QVERIFY(about->isVisible());

@@ -25,15 +25,14 @@ class OpenMapEntriesTest : public QObject {
     WindowFixture fixture;
     fixture.Open();
     QStringList texts;
-    for (QAction* action : fixture.Find<QMenu>("File1")->actions()) {
-      texts << (action->isSeparator() ? "-" : action->text());
+    for (QAction* action : fixture.Find<QMenu>("fileMenu")->actions()) {
+      texts << (action->isSeparator() ? "-" : action->text().remove('&'));
     }
-    const int gpx =
-        texts.indexOf(fixture.Find<QAction>("SaveGPXData1")->text());
+    const int gpx = texts.indexOf("Save GPX Data");
     QVERIFY(gpx >= 0);
-    QCOMPARE(texts.mid(gpx + 1, 4),
+    QCOMPARE(texts.mid(gpx + 1, 3),
              QStringList({"Create Open Map (no key needed)", "Save a KML file",
-                          "Save a GeoJSON file", "-"}));
+                          "Save a GeoJSON file"}));
   }
 
   void eachEntryWritesItsFileWithTheWindowsChoices() {
@@ -43,27 +42,27 @@ class OpenMapEntriesTest : public QObject {
     fixture.WritePhoto("c.jpg", rideridu::testing::GeotaggedJpeg(-33.9, 151.2));
     rideridu::TMainForm& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
-    fixture.Find<QRadioButton>("RB6")->setChecked(true);
-    fixture.Find<QRadioButton>("pon")->setChecked(true);
+    fixture.Find<QRadioButton>("marker6")->setChecked(true);
+    fixture.Find<QRadioButton>("pathOn")->setChecked(true);
 
-    fixture.Find<QAction>("OpenMap1")->trigger();
+    fixture.Find<QAction>("createOpenMapAction")->trigger();
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});
-    QCOMPARE(fixture.boxes.shown[0].text,
-             QString("A file \"OpenMap.htm\" has been created in the folder "
-                     "containing the photographs"));
+    QVERIFY(fixture.boxes.shown[0].text.startsWith(
+        "A file \"OpenMap.htm\" has been created in the folder containing the "
+        "photographs\n\n"));
     const std::string page =
         ReadFileAt(fixture.photo_folder() + "/OpenMap.htm");
     QVERIFY(page.find("var SHOW_PATH=true;") != std::string::npos);
     QVERIFY(page.find("\"lat\":[48850000,-33900000]") != std::string::npos);
     QVERIFY(page.find("\"p\":[\"a.jpg\",\"c.jpg\"]") != std::string::npos);
 
-    fixture.Find<QAction>("SaveKML1")->trigger();
+    fixture.Find<QAction>("saveKmlAction")->trigger();
     const std::string kml = ReadFileAt(fixture.photo_folder() + "/Photos.kml");
     QCOMPARE(fixture.boxes.shown.size(), size_t{2});
     QVERIFY(kml.find("<name>c</name>") != std::string::npos);
     QVERIFY(kml.find("<LineString>") != std::string::npos);
 
-    fixture.Find<QAction>("SaveGeoJSON1")->trigger();
+    fixture.Find<QAction>("saveGeoJsonAction")->trigger();
     QCOMPARE(fixture.boxes.shown.size(), size_t{3});
     QVERIFY(ReadFileAt(fixture.photo_folder() + "/Photos.geojson")
                 .find("\"coordinates\":[151.200000,-33.900000") !=
@@ -73,19 +72,24 @@ class OpenMapEntriesTest : public QObject {
   void aMissingKeysPanelSaysTheOpenMapNeedsNone() {
     WindowFixture fixture;
     rideridu::TMainForm& window = fixture.Open();
-    window.GcreateClick();
-    QVERIFY(fixture.Find<QWidget>("GooglePanel")->isVisible());
-    auto* line = fixture.Find<QLabel>("GoogleNoKeyLine");
+    window.CreateGooglePage();
+    QVERIFY(fixture.Find<QWidget>("googleKeyPanel")->isVisible());
+    auto* line = fixture.Find<QLabel>("googleNoKeyLine");
     QVERIFY(line->isVisible());
     QVERIFY(line->text().contains("File > Create Open Map"));
     // Inside its panel, below the Save button.
-    QVERIFY(fixture.Find<QWidget>("GooglePanel")
+    QVERIFY(fixture.Find<QWidget>("googleKeyPanel")
                 ->rect()
                 .contains(line->geometry()));
     QVERIFY(line->geometry().top() >=
-            fixture.Find<QWidget>("GButton")->geometry().bottom());
-    window.BcreateClick();
-    QVERIFY(fixture.Find<QLabel>("BingNoKeyLine")->isVisible());
+            fixture.Find<QWidget>("googleKeySave")->geometry().bottom());
+    // Both panels say the same thing the same way.
+    QCOMPARE(fixture.Find<QLabel>("googleKeyCaption")->text(),
+             QString("Insert Your Google Maps Key"));
+    QCOMPARE(fixture.Find<QLabel>("bingKeyCaption")->text(),
+             QString("Insert Your Bing Maps Key"));
+    window.CreateBingPage();
+    QVERIFY(fixture.Find<QLabel>("bingNoKeyLine")->isVisible());
   }
 
   void aFolderWithoutPositionsWritesNothing() {
@@ -93,8 +97,8 @@ class OpenMapEntriesTest : public QObject {
     fixture.WritePhoto("b.jpg", rideridu::testing::NoGpsJpeg());
     rideridu::TMainForm& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
-    window.OpenMapClick();
-    window.KmlClick();
+    window.CreateOpenMap();
+    window.SaveKml();
     QCOMPARE(fixture.boxes.shown.size(), size_t{2});
     QVERIFY(fixture.boxes.shown[0].text.startsWith(
         "  No GPS data present\nCannot create Open Map"));

@@ -21,6 +21,21 @@ class PrintingBoxes : public rideridu::MessageBoxes {
     std::printf("Critical box \"%s\": %s\n", qPrintable(title),
                 qPrintable(text));
   }
+  // Start-up shows no other box or dialog.
+  rideridu::OutputChoice OutputWritten(QWidget*, const QString&,
+                                       const QString&) override {
+    return rideridu::OutputChoice::kClose;
+  }
+  bool OfferSaveAs(QWidget*, const QString&, const QString&) override {
+    return false;
+  }
+  QString SaveFileName(QWidget*, const QString&, const QString&,
+                       const QString&) override {
+    return {};
+  }
+  QString FolderName(QWidget*, const QString&, const QString&) override {
+    return {};
+  }
 };
 
 }  // namespace

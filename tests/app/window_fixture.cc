@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
 #include <sstream>
@@ -31,7 +32,7 @@ TMainForm& WindowFixture::Open() {
 void WindowFixture::Close() { window_->close(); }
 
 void WindowFixture::ClickFile(const QString& name) {
-  auto* list = Find<QListWidget>("File001");
+  auto* list = Find<QListWidget>("fileList");
   const auto items = list->findItems(name, Qt::MatchExactly);
   QTEST_ASSERT(items.size() == 1);
   const QRect rect = list->visualItemRect(items.front());
@@ -54,6 +55,22 @@ void WindowFixture::WriteUserFile(const char* name, const std::string& bytes) {
 
 std::string WindowFixture::ReadUserFile(const char* name) const {
   return ReadFileAt(user_.path() + "/" + name);
+}
+
+void UseOffscreenScreen(QSize logical) {
+  const double scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+  static QTemporaryDir config;
+  const QString path = config.filePath("screens.json");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(QString(R"({"screens": [{"name": "test", "x": 0, "y": 0,
+      "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96,
+      "dpr": 1}]})")
+                 .arg(qRound(logical.width() * scale))
+                 .arg(qRound(logical.height() * scale))
+                 .toUtf8());
+  file.close();
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
 }
 
 std::string ReadFileAt(const QString& path) {

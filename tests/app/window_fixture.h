@@ -55,6 +55,10 @@ std::string NoGpsJpeg();
 std::string NoExifJpeg();
 std::string PanasonicJpeg();
 
+// Makes the offscreen screen `logical` pixels large at the scale factor of
+// QT_SCALE_FACTOR; call before the application is made.
+void UseOffscreenScreen(QSize logical);
+
 // The bytes of a file the window wrote; empty when there is none.
 std::string ReadFileAt(const QString& path);
 

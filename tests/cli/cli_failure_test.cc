@@ -56,6 +56,21 @@ std::vector<std::string> TempFiles(const fs::path& folder) {
   return names;
 }
 
+// Whether process `pid` has its output file open in `folder`: a named
+// temporary file there, or an unnamed one (O_TMPFILE) among its descriptors.
+bool WritingInto(pid_t pid, const fs::path& folder) {
+  if (!TempFiles(folder).empty()) return true;
+  std::error_code ec;
+  const std::string unnamed = folder.string() + "/#";
+  for (const auto& entry :
+       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    const std::string target = fs::read_symlink(entry.path(), ec).string();
+    if (!ec && target.starts_with(unnamed) && target.ends_with(" (deleted)"))
+      return true;
+  }
+  return false;
+}
+
 std::string Describe(const ProcessRun& run) {
   return "exit " + std::to_string(run.exit_code) + " signal " +
          std::to_string(run.signal) + (run.timed_out ? " TIMED OUT" : "") +
@@ -205,14 +220,18 @@ TEST_F(CliFailureTest, AnInterruptedRunLeavesNoTemporaryFile) {
     bool sent = false;
     ProcessOptions options;
     options.while_running = [&](pid_t strace_pid) {
-      for (int i = 0; i < 1000 && TempFiles(photos()).empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      // The traced program is strace's only child.
-      std::ifstream children("/proc/" + std::to_string(strace_pid) + "/task/" +
-                             std::to_string(strace_pid) + "/children");
-      pid_t cli = 0;
-      if (children >> cli && !TempFiles(photos()).empty())
-        sent = ::kill(cli, signal_number) == 0;
+      for (int i = 0; i < 1000 && !sent; ++i) {
+        // The traced program is strace's only child once it runs.
+        std::ifstream children("/proc/" + std::to_string(strace_pid) +
+                               "/task/" + std::to_string(strace_pid) +
+                               "/children");
+        pid_t cli = 0;
+        if (children >> cli && WritingInto(cli, photos())) {
+          sent = ::kill(cli, signal_number) == 0;
+        } else {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+      }
     };
     const ProcessRun run = RunProcess(args, options);
     ASSERT_TRUE(sent) << Describe(run);

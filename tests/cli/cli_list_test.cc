@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/container_builders.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/shell_command.h"
 
@@ -99,6 +100,43 @@ TEST(CliListTest, FilesThatAreNoJpegAreNamedAsSuch) {
                     "Not a photo or video file this program reads: " + path))
         << name;
   }
+}
+
+// A HEIF with its sidecar, a video, a sidecar on its own, and a photo whose
+// latitude cannot be: the container, the source, and the numbers as read.
+TEST(CliListTest, JsonNamesTheContainerAndWhereThePositionCameFrom) {
+  testing::TempFolder folder;
+  testing::WriteFile(
+      folder.path() / "IMG_1.HEIC",
+      testing::BuildHeif(BuildTiff(testing::GeotaggedPhoto(1, 2, 3.0))));
+  testing::XmpFields fields;
+  fields.latitude = "53,7.95354N";
+  fields.longitude = "8,43.15176E";
+  testing::WriteFile(folder.path() / "img_1.heic.xmp",
+                     testing::BuildXmp(fields));
+  testing::MovieOptions movie;
+  movie.key_location = "+32.0929+034.8620+028.518/";
+  movie.creation_date = "2019-07-24T11:25:40+0300";
+  testing::WriteFile(folder.path() / "clip.mov", testing::BuildMovie(movie));
+  testing::WriteFile(folder.path() / "far.jpg",
+                     BuildJpeg(testing::GeotaggedPhoto(213.64, 20, {})));
+  const std::string dir = folder.path().string();
+  CommandRun run =
+      RunCliOutput("list --json " + dir + "/IMG_1.HEIC " + dir + "/clip.mov " +
+                   dir + "/img_1.heic.xmp " + dir + "/far.jpg");
+  EXPECT_EQ(run.exit_code, 0);
+  nlohmann::json photos = nlohmann::json::parse(run.output);
+  ASSERT_EQ(photos.size(), 4u);
+  EXPECT_EQ(photos[0]["format"], "HEIF");
+  EXPECT_EQ(photos[0]["position_source"], "xmp-sidecar");
+  EXPECT_EQ(photos[0]["position"]["latitude"], 53.132559);
+  EXPECT_EQ(photos[1]["format"], "MOV");
+  EXPECT_EQ(photos[1]["position_source"], "quicktime");
+  EXPECT_EQ(photos[1]["position"]["altitude"], 28.52);
+  EXPECT_EQ(photos[1]["position"]["datetime"], "2019-07-24T11:25:40+03:00");
+  EXPECT_EQ(photos[2]["format"], "XMP");
+  EXPECT_EQ(photos[3]["position"]["latitude"], 213.64);
+  EXPECT_EQ(photos[3]["position"]["in_range"], false);
 }
 
 TEST(CliListTest, AllGoodPhotosExitZeroAndHelpNamesEveryCommand) {

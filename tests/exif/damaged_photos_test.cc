@@ -143,13 +143,8 @@ std::optional<Span> ExifSegment(const std::string& b) {
   return std::nullopt;
 }
 
-#define SKIP_WITHOUT_PHOTOS()                                      \
-  if (RealPhotos().empty())                                        \
-  GTEST_SKIP() << "no real photographs in " RIDERIDU_SHARED_PHOTOS \
-               << " (the shared photos folder beside the clone)"
-
 TEST(DamagedPhotosTest, CutShortAtASpreadOfLengths) {
-  SKIP_WITHOUT_PHOTOS();
+  ASSERT_FALSE(RealPhotos().empty()) << RIDERIDU_SHARED_PHOTOS;
   testing::TempFolder folder;
   for (const fs::path& path : RealPhotos()) {
     SCOPED_TRACE(path.filename().string());
@@ -186,7 +181,7 @@ TEST(DamagedPhotosTest, CutShortAtASpreadOfLengths) {
 }
 
 TEST(DamagedPhotosTest, FlippedBytesInTheExifSegment) {
-  SKIP_WITHOUT_PHOTOS();
+  ASSERT_FALSE(RealPhotos().empty()) << RIDERIDU_SHARED_PHOTOS;
   for (const fs::path& path : RealPhotos()) {
     SCOPED_TRACE(path.filename().string());
     const std::string whole = testing::ReadFile(path);

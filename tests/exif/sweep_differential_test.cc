@@ -11,6 +11,7 @@
 
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
+#include "tests/support/container_builders.h"
 #include "tests/support/entry_form_photos.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/read_photo.h"
@@ -28,6 +29,10 @@ void ExpectSamePosition(const PhotoPosition& sweep, const PhotoPosition& full) {
   EXPECT_EQ(sweep.camera, full.camera);
   EXPECT_EQ(sweep.datetime, full.datetime);
   EXPECT_EQ(sweep.offset, full.offset);
+  EXPECT_EQ(sweep.format, full.format);
+  EXPECT_EQ(sweep.position_source, full.position_source);
+  EXPECT_EQ(sweep.gps_utc, full.gps_utc);
+  EXPECT_EQ(sweep.thumbnail.has_value(), full.thumbnail.has_value());
 }
 
 void ExpectSweepReadsAsFullRead(const std::string& bytes) {
@@ -62,9 +67,35 @@ TEST(SweepDifferentialTest, BuilderPhotosReadAlike) {
   }
 }
 
+TEST(SweepDifferentialTest, ContainerPhotosReadAlike) {
+  for (const testing::ContainerPhoto& photo : testing::ContainerPhotos()) {
+    SCOPED_TRACE(photo.name);
+    ExpectSameForDamagedCopies(photo.bytes);
+  }
+}
+
+// The real files of every container kind, through their files, and their
+// first kilobytes cut and flipped from memory.
+TEST(SweepDifferentialTest, RealFormatsReadAlike) {
+  const fs::path folder = RIDERIDU_FORMATS_DATA;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "README.md" || name == "expected.tsv") continue;
+    SCOPED_TRACE(name);
+    PhotoReader reader('.');
+    PhotoPosition full, sweep;
+    EXPECT_NO_THROW(reader.ReadPhoto(entry.path().string(), full));
+    EXPECT_NO_THROW(reader.ReadPosition(entry.path().string(), sweep));
+    ExpectSamePosition(sweep, full);
+    std::string bytes = testing::ReadFile(entry.path());
+    bytes.resize(std::min<size_t>(bytes.size(), 600));
+    ExpectSameForDamagedCopies(bytes);
+  }
+}
+
 TEST(SweepDifferentialTest, RealPhotosReadAlikeThroughTheirFiles) {
   const fs::path folder = RIDERIDU_SHARED_PHOTOS;
-  if (!fs::exists(folder)) GTEST_SKIP() << "no real photographs at " << folder;
+  ASSERT_TRUE(fs::is_directory(folder)) << folder;
   int photos = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
     std::string extension = entry.path().extension().string();

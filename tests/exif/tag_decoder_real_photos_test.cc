@@ -16,9 +16,7 @@ using testing::ExpectedPhoto;
 
 TEST(TagDecoderRealPhotosTest, CameraAndDateTimeAsExpected) {
   const std::filesystem::path folder = RIDERIDU_SHARED_PHOTOS;
-  if (!std::filesystem::exists(folder / "expected.tsv")) {
-    GTEST_SKIP() << "no real photographs at " << folder;
-  }
+  ASSERT_TRUE(std::filesystem::exists(folder / "expected.tsv")) << folder;
   std::vector<ExpectedPhoto> photos = testing::LoadExpectedPhotos(folder);
   ASSERT_FALSE(photos.empty());
   PhotoReader reader('.');

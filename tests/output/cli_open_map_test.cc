@@ -24,7 +24,7 @@ using testing::RunCli;
 
 TEST(CliOpenMapTest, WritesEachFileWithEveryPhotographThatHasAPosition) {
   const fs::path shared = RIDERIDU_SHARED_PHOTOS;
-  if (!fs::exists(shared / "expected.tsv")) GTEST_SKIP() << "no shared photos";
+  ASSERT_TRUE(fs::exists(shared / "expected.tsv")) << shared;
   TempFolder folder;
   for (const auto& entry : fs::directory_iterator(shared)) {
     fs::copy_file(entry.path(), folder.path() / entry.path().filename());
@@ -34,7 +34,8 @@ TEST(CliOpenMapTest, WritesEachFileWithEveryPhotographThatHasAPosition) {
     expected += photo.has_position;
   }
   ASSERT_GT(expected, 0);
-  const std::string dir = " '" + folder.path().string() + "'";
+  // Every photograph with a position, 0° 0° included.
+  const std::string dir = " '" + folder.path().string() + "' --keep-zero";
 
   const CliRun page = RunCli("openmap" + dir + " --order time --path");
   EXPECT_EQ(page.exit_code, 0) << page.output;

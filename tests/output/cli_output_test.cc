@@ -35,8 +35,7 @@ class CliOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path shared = RIDERIDU_SHARED_PHOTOS;
-    if (!fs::exists(shared / "expected.tsv"))
-      GTEST_SKIP() << "no shared photos";
+    ASSERT_TRUE(fs::exists(shared / "expected.tsv")) << shared;
     // The commands write into the folder, so they run on a copy.
     fs::create_directory(photos());
     fs::create_directory(program());
@@ -49,9 +48,10 @@ class CliOutputTest : public ::testing::Test {
   }
   fs::path photos() const { return folder_.path() / "photos"; }
   fs::path program() const { return folder_.path() / "program"; }
+  // Every photograph with a position, 0° 0° included (--keep-zero).
   std::string Args(const std::string& command) const {
     return command + " '" + photos().string() + "' --program-folder '" +
-           program().string() + "'";
+           program().string() + "' --keep-zero";
   }
 
   TempFolder folder_;

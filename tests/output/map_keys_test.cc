@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -42,6 +43,45 @@ TEST(MapKeysTest, SavesTheKeyAsTypedForTheOwnerOnly) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_FALSE(SaveKey(file, ""));
   EXPECT_EQ(ReadFile(file), " new key ");
+}
+
+TEST(MapKeysTest, AKeyFileOfAnotherUserOrThatOthersMayWriteIsRefused) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "googleKey.txt";
+  struct Case {
+    mode_t mode;
+    uid_t owner;        // -1: ours
+    const char* error;  // empty: read
+  };
+  std::vector<Case> cases = {
+      {0600, static_cast<uid_t>(-1), ""},
+      {0644, static_cast<uid_t>(-1), ""},
+      {0666, static_cast<uid_t>(-1),
+       "Key file is writable by others (mode 0666)"},
+      {0602, static_cast<uid_t>(-1),
+       "Key file is writable by others (mode 0602)"},
+  };
+  if (::geteuid() == 0) {  // only root can give a file away
+    cases.push_back(
+        {0644, 65534, "Key file is owned by another user (uid 65534)"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    fs::remove(file);
+    WriteFile(file, "THEIR-KEY");
+    ASSERT_EQ(::chown(file.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    if (std::string(c.error).empty()) {
+      EXPECT_EQ(ReadKey(file), "THEIR-KEY");
+      continue;
+    }
+    try {
+      ReadKey(file);
+      ADD_FAILURE() << "read";
+    } catch (const FileError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
 }
 
 TEST(MapKeysTest, AFailedSaveNeverNamesTheKey) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "exif/errors.h"
 #include "output/bing_page.h"
 #include "output/google_page.h"
 
@@ -37,18 +36,29 @@ std::string GoldenName(const char* provider, const GoldenCase& c) {
 
 // Two markers: a plain one, and one whose texts need every kind of escape and
 // which has no altitude and no time.
-std::vector<std::pair<std::string, PhotoPosition>> GoldenMarkers() {
-  PhotoPosition first;
+std::vector<MarkerRecord> GoldenMarkers() {
+  MarkerRecord first;
   first.time = "14:05";
   first.camera = "Canon EOS 5D";
+  first.name = "IMG_0001";
   first.latitude_microdegrees = 51501235;
   first.longitude_microdegrees = -123457;
   first.altitude_centimetres = 3550;
-  PhotoPosition second;
+  MarkerRecord second;
+  second.index = 1;
   second.camera = "Nikon \"D3\"\\";
+  second.name = "Caf\xc3\xa9 <1> & 'x'";
   second.latitude_microdegrees = -33856783;
   second.longitude_microdegrees = 151215297;
-  return {{"IMG_0001", first}, {"Caf\xc3\xa9 <1> & 'x'", second}};
+  return {first, second};
+}
+
+std::string Page(RecordWriter&& writer) {
+  std::string page = writer.Head();
+  for (const MarkerRecord& record : GoldenMarkers()) {
+    page += writer.Record(record);
+  }
+  return page + writer.Tail();
 }
 
 MapPageOptions Options(const GoldenCase& c) {
@@ -78,13 +88,7 @@ TEST(GooglePageTest, MatchesTheGoldenPages) {
   const GoldenCase cases[] = {{0, 0, false},  {0, 0, true}, {1, 9, true},
                               {2, 11, false}, {3, 4, true}, {4, 7, false}};
   for (const GoldenCase& c : cases) {
-    const MapPageOptions options = Options(c);
-    std::string page = GooglePageHead(options);
-    int index = 0;
-    for (const auto& [name, position] : GoldenMarkers()) {
-      page += GoogleMarkerLine(index++, name, position);
-    }
-    page += GooglePageTail(options);
+    const std::string page = Page(GooglePageWriter(Options(c)));
     const std::string golden_name = GoldenName("google", c);
     ExpectSamePage(page, ReadGolden(golden_name), golden_name);
   }
@@ -94,13 +98,7 @@ TEST(BingPageTest, MatchesTheGoldenPages) {
   const GoldenCase cases[] = {
       {0, 0, false}, {0, 0, true}, {1, 5, true}, {2, 10, true}, {3, 1, false}};
   for (const GoldenCase& c : cases) {
-    const MapPageOptions options = Options(c);
-    std::string page = BingPageHead(options);
-    int index = 0;
-    for (const auto& [name, position] : GoldenMarkers()) {
-      page += BingMarkerLine(index++, name, position);
-    }
-    page += BingPageTail(options);
+    const std::string page = Page(BingPageWriter(Options(c)));
     const std::string golden_name = GoldenName("bing", c);
     ExpectSamePage(page, ReadGolden(golden_name), golden_name);
   }
@@ -109,12 +107,10 @@ TEST(BingPageTest, MatchesTheGoldenPages) {
 TEST(MapPageTest, OutOfRangeSelectionsWriteStyleZeroAndTheRedDot) {
   MapPageOptions wild = Options({7, 12, false});
   MapPageOptions zero = Options({0, 0, false});
-  EXPECT_EQ(GooglePageHead(wild), GooglePageHead(zero));
-  EXPECT_EQ(GooglePageTail(wild), GooglePageTail(zero));
+  EXPECT_EQ(Page(GooglePageWriter(wild)), Page(GooglePageWriter(zero)));
   EXPECT_EQ(GoogleMapFileName(7), "GoogleSatelliteMap.htm");
   wild.style = -1;
-  EXPECT_EQ(BingPageHead(wild), BingPageHead(zero));
-  EXPECT_EQ(BingPageTail(wild), BingPageTail(zero));
+  EXPECT_EQ(Page(BingPageWriter(wild)), Page(BingPageWriter(zero)));
   EXPECT_EQ(BingMapFileName(4), "BingSatelliteMap.htm");
 }
 
@@ -131,26 +127,33 @@ TEST(MapPageTest, FileNamesByStyle) {
 }
 
 TEST(BingCoordinateTest, WritesFiveDecimalsWithoutALeadingZero) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"51.5012345", "51.50123"}, {"-0.1234567", "-.12346"},
-      {"0.5", ".50000"},          {"51.123456", "51.12346"},
-      {"-0.000001", ".00000"},    {"179.999995", "180.00000"},
+  const std::pair<int64_t, std::string> cases[] = {
+      {51501234, "51.50123"},
+      {51501235, "51.50124"},
+      {-123457, "-.12346"},
+      {500000, ".50000"},
+      {51123456, "51.12346"},
+      {-1, ".00000"},
+      {-5, "-.00001"},
+      {179999995, "180.00000"},
+      {-180000000, "-180.00000"},
+      {0, ".00000"},
   };
-  for (const auto& [text, formatted] : cases) {
-    EXPECT_EQ(BingCoordinate(text), formatted) << text;
+  for (const auto& [microdegrees, formatted] : cases) {
+    EXPECT_EQ(BingCoordinate(microdegrees), formatted) << microdegrees;
   }
 }
 
 TEST(MapPageTest, PositionNumbersAreWrittenBareIntoTheScript) {
-  PhotoPosition position;
-  position.latitude_microdegrees = -1;
-  position.longitude_microdegrees = 2500000;
-  EXPECT_NE(GoogleMarkerLine(0, "x", position)
-                .find("t.lat=-0.000001;t.lng=2.500000;t.alt=\"---\";"),
+  MarkerRecord record;
+  record.latitude_microdegrees = -1;
+  record.longitude_microdegrees = 2500000;
+  GooglePageWriter google({});
+  EXPECT_NE(google.Record(record).find(
+                "t.lat=-0.000001;t.lng=2.500000;t.alt=\"---\";"),
             std::string::npos);
-  position.altitude_centimetres = -1225;
-  EXPECT_NE(GoogleMarkerLine(0, "x", position).find(";t.alt=-12.25;"),
-            std::string::npos);
+  record.altitude_centimetres = -1225;
+  EXPECT_NE(google.Record(record).find(";t.alt=-12.25;"), std::string::npos);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "output/google_page.h"
 #include "output/gpx_file.h"
 #include "output/photo_files.h"
+#include "output/writer_frame.h"
 #include "tests/support/exif_builder.h"
 
 namespace rideridu {
@@ -24,13 +25,13 @@ using testing::BuildJpeg;
 using ::testing::ElementsAre;
 using testing::GeotaggedPhoto;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-struct SeenMarker {
-  int index;
-  std::string name;
+struct SeenPhoto {
+  std::string path;
   PhotoPosition position;
 };
 
@@ -45,15 +46,16 @@ class SweepTest : public ::testing::Test {
               BuildJpeg(GeotaggedPhoto(1, 2, {})).substr(0, 40));
   }
   SweepResult Sweep(const std::vector<std::string>& names,
-                    const SweepProgress& progress = {}) {
+                    const SweepProgress& progress = {},
+                    const SweepOptions& options = {}) {
     seen_.clear();
-    return SweepMarkers(
-        names, folder_.path(), reader_, position_,
-        [&](int index, const std::string& name, const PhotoPosition& p) {
-          seen_.push_back({index, name, p});
-        },
-        progress);
+    return SweepMarkers({folder_.path(), names},
+                        [&](const std::string& path, const PhotoPosition& p) {
+                          seen_.push_back({path, p});
+                        },
+                        options, {progress});
   }
+  PhotoSet All() { return {folder_.path(), ListPhotoFiles(folder_.path())}; }
   std::vector<std::string> TempFiles() {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(folder_.path())) {
@@ -64,12 +66,10 @@ class SweepTest : public ::testing::Test {
   }
 
   TempFolder folder_;
-  PhotoReader reader_{'.'};
-  PhotoPosition position_;
-  std::vector<SeenMarker> seen_;
+  std::vector<SeenPhoto> seen_;
 };
 
-TEST_F(SweepTest, CountsMarkersNotFilesAndNamesThemWithoutExtension) {
+TEST_F(SweepTest, CountsMarkersNotFilesAndHandsOnTheLastListing) {
   Write("IMG_0042.JPG",
         GeotaggedPhoto(51.5, -0.25, 35.5, "Cam A", "2024:05:06 07:08:09"));
   testing::Photo no_gps = GeotaggedPhoto(1, 1, {}, "Cam B");
@@ -80,15 +80,68 @@ TEST_F(SweepTest, CountsMarkersNotFilesAndNamesThemWithoutExtension) {
   EXPECT_EQ(result.marker_count, 2);
   EXPECT_TRUE(result.skipped.empty());
   ASSERT_EQ(seen_.size(), 2u);
-  EXPECT_EQ(seen_[0].index, 0);
-  EXPECT_EQ(seen_[0].name, "IMG_0042");
+  EXPECT_EQ(seen_[0].path, "IMG_0042.JPG");
   EXPECT_EQ(seen_[0].position.latitude_microdegrees, 51500000);
   EXPECT_EQ(seen_[0].position.altitude_centimetres, 3550);
   EXPECT_EQ(seen_[0].position.time, "07:08");
-  EXPECT_EQ(seen_[1].index, 1);
-  EXPECT_EQ(seen_[1].name, "z");
+  EXPECT_EQ(seen_[1].path, "z.jpeg");
   EXPECT_FALSE(seen_[1].position.altitude_centimetres);
   EXPECT_EQ(seen_[1].position.camera, "Cam C");
+  // The last photograph is read with its listing, for the window's list.
+  ASSERT_TRUE(result.last_listing);
+  EXPECT_FALSE(result.last_listing->lines.empty());
+  EXPECT_EQ(result.last_position.camera, "Cam C");
+}
+
+// The frame's records: numbers, names without extension, links relative to
+// the output file, the running distance, written in list or time order.
+class RecordingWriter : public RecordWriter {
+ public:
+  std::string Head() override { return "head\n"; }
+  std::string Record(const MarkerRecord& record) override {
+    records.push_back(record);
+    return record.name + "\n";
+  }
+  std::string Tail() override { return "tail\n"; }
+  std::vector<MarkerRecord> records;
+};
+
+TEST_F(SweepTest, TheFrameHandsEachWriterTypedRecordsInTheChosenOrder) {
+  Write("a.JPG",
+        GeotaggedPhoto(51.5, -0.25, 35.5, "Cam A", "2024:05:06 07:08:09"));
+  Write("b c.jpg",
+        GeotaggedPhoto(51.5, -0.24, {}, "Cam B", "2023:01:02 03:04:05"));
+  Write("d.jpg", GeotaggedPhoto(51.6, -0.24, {}, "Cam D", "no date"));
+  const fs::path out = folder_.path() / "sub" / "x.txt";
+  fs::create_directory(out.parent_path());
+  RecordingWriter by_name;
+  const OutputResult result = WriteOutput(All(), {out, "w", "c"}, by_name);
+  EXPECT_TRUE(result.written);
+  EXPECT_EQ(ReadFile(out), "head\na\nb c\nd\ntail\n");
+  ASSERT_EQ(by_name.records.size(), 3u);
+  const MarkerRecord& first = by_name.records[0];
+  EXPECT_EQ(first.index, 0);
+  EXPECT_EQ(first.latitude_microdegrees, 51500000);
+  EXPECT_EQ(first.longitude_microdegrees, -250000);
+  EXPECT_EQ(first.altitude_centimetres, 3550);
+  ASSERT_TRUE(first.taken);
+  EXPECT_EQ(ShownDateTime(*first.taken), "2024-05-06 07:08:09");
+  EXPECT_EQ(first.time, "07:08");
+  EXPECT_EQ(first.camera, "Cam A");
+  EXPECT_EQ(first.link, "../a.JPG");
+  EXPECT_EQ(first.photo_path, folder_.path() / "a.JPG");
+  EXPECT_EQ(first.distance_metres, 0);
+  EXPECT_EQ(by_name.records[1].link, "../b c.jpg");
+  // 0.01 degrees of longitude at 51.5 degrees north.
+  EXPECT_EQ(by_name.records[1].distance_metres, 692);
+  EXPECT_EQ(by_name.records[2].datetime_text, "no date");
+  EXPECT_FALSE(by_name.records[2].taken);
+
+  RecordingWriter by_time;
+  WriteOutput(All(), {out, "w", "c"}, by_time, {.order = MarkerOrder::kTime});
+  EXPECT_EQ(ReadFile(out), "head\nb c\na\nd\ntail\n");
+  EXPECT_EQ(by_time.records[1].index, 1);
+  EXPECT_EQ(by_time.records[1].distance_metres, 692);
 }
 
 TEST_F(SweepTest, APhotographNeverShowsTheTimeOrCameraOfTheOneBefore) {
@@ -99,6 +152,7 @@ TEST_F(SweepTest, APhotographNeverShowsTheTimeOrCameraOfTheOneBefore) {
   Write("b.jpg", bare);
   Sweep({"a.jpg", "b.jpg"});
   ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(seen_[0].position.camera, "Cam A");
   EXPECT_EQ(seen_[1].position.camera, "");
   EXPECT_EQ(seen_[1].position.time, "");
   EXPECT_EQ(seen_[1].position.datetime, "");
@@ -111,14 +165,67 @@ TEST_F(SweepTest, SkipsPhotographsThatCannotBeReadAndGoesOn) {
   const SweepResult result = Sweep({"a.jpg", "b.jpg", "missing.jpg", "d.jpg"});
   EXPECT_EQ(result.marker_count, 2);
   ASSERT_EQ(seen_.size(), 2u);
-  EXPECT_EQ(seen_[1].name, "d");
-  EXPECT_EQ(seen_[1].index, 1);
+  EXPECT_EQ(seen_[1].path, "d.jpg");
   ASSERT_EQ(result.skipped.size(), 2u);
   EXPECT_EQ(result.skipped[0].file_name, "b.jpg");
   EXPECT_EQ(result.skipped[1].file_name, "missing.jpg");
   EXPECT_EQ(result.skipped[1].error, "File not found");
   // The last photograph read is what the window's list shows afterwards.
-  EXPECT_EQ(position_.latitude_microdegrees, 30000000);
+  EXPECT_EQ(result.last_position.latitude_microdegrees, 30000000);
+}
+
+// A position that cannot be is no position, and 0° 0° is what cameras write
+// without a fix: both are left out and named, unless 0° 0° is asked for.
+TEST_F(SweepTest, LeavesOutPositionsThatCannotBeAndNamesThem) {
+  struct Case {
+    double latitude, longitude;
+    bool keep_zero;
+    std::string problem;  // "" when the photograph is kept
+  };
+  const Case cases[] = {
+      {90, 180, false, ""},
+      {-90, -180, false, ""},
+      {213.64, 10, false, "latitude out of range: 213.64\xC2\xB0"},
+      {-90.000001, 10, false, "latitude out of range: -90.000001\xC2\xB0"},
+      {10, 9999.4, false, "longitude out of range: 9999.4\xC2\xB0"},
+      {10, -180.5, true, "longitude out of range: -180.5\xC2\xB0"},
+      {0, 0, false, "no GPS fix: 0\xC2\xB0 0\xC2\xB0"},
+      {0, 0, true, ""},
+      {0, 0.000001, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.latitude) + " " +
+                 std::to_string(c.longitude));
+    Write("a.jpg", GeotaggedPhoto(c.latitude, c.longitude, {}));
+    const SweepResult result = Sweep({"a.jpg"}, {}, {.keep_zero = c.keep_zero});
+    EXPECT_EQ(result.marker_count, c.problem.empty() ? 1 : 0);
+    if (c.problem.empty()) {
+      EXPECT_TRUE(result.skipped.empty());
+      continue;
+    }
+    ASSERT_EQ(result.skipped.size(), 1u);
+    EXPECT_EQ(result.skipped[0].file_name, "a.jpg");
+    EXPECT_EQ(result.skipped[0].error, c.problem);
+    EXPECT_EQ(result.skipped[0].why, SkippedPhoto::Why::kNoPosition);
+  }
+}
+
+TEST_F(SweepTest, AnOutputNamesPhotosLeftOutForTheirPosition) {
+  Write("a.jpg", GeotaggedPhoto(10, 20, {}));
+  Write("zero.jpg", GeotaggedPhoto(0, 0, {}));
+  WriteTruncated("cut.jpg");
+  const fs::path gpx = folder_.path() / kGpxFileName;
+  const OutputResult result = WriteGpxFile(All(), gpx);
+  EXPECT_TRUE(result.written);
+  EXPECT_EQ(result.marker_count, 1);
+  EXPECT_EQ(result.message,
+            "1 photograph could not be read and was left out: cut.jpg (" +
+                result.skipped[0].error +
+                ")\n1 photograph has no usable position and was left out: "
+                "zero.jpg (no GPS fix: 0\xC2\xB0 0\xC2\xB0)");
+  EXPECT_THAT(ReadFile(gpx), Not(HasSubstr("lat=\"0.000000\"")));
+  EXPECT_EQ(WriteGpxFile(All(), gpx, {.keep_zero = true}).marker_count, 2);
+  EXPECT_THAT(ReadFile(gpx), HasSubstr("lat=\"0.000000\""));
 }
 
 TEST_F(SweepTest, ProgressCanCancel) {
@@ -143,8 +250,7 @@ TEST_F(SweepTest, PagesReportTheirFileAndSkippedPhotographs) {
   MapPageOptions options;
   options.style = 3;
   const OutputResult google =
-      GoogleMapSelect(folder_.path(), ListPhotoFiles(folder_.path()), options,
-                      reader_, position_);
+      GoogleMapSelect(All(), folder_.path() / GoogleMapFileName(3), options);
   EXPECT_TRUE(google.written);
   EXPECT_EQ(google.marker_count, 1);
   EXPECT_EQ(
@@ -162,11 +268,11 @@ TEST_F(SweepTest, PagesReportTheirFileAndSkippedPhotographs) {
 TEST_F(SweepTest, WithoutAMarkerNoPageIsWritten) {
   MapPageOptions options;
   const OutputResult google =
-      GoogleMapSelect(folder_.path(), {}, options, reader_, position_);
+      GoogleMapSelect({folder_.path(), {}}, folder_.path() / "g.htm", options);
   EXPECT_FALSE(google.written);
   EXPECT_EQ(google.message, "  No GPS data present\nCannot create Google Map");
   const OutputResult bing =
-      BingMapSelect(folder_.path(), {}, options, reader_, position_);
+      BingMapSelect({folder_.path(), {}}, folder_.path() / "b.htm", options);
   EXPECT_EQ(bing.message, "  No GPS data present\nCannot create Bing Map");
   EXPECT_TRUE(fs::is_empty(folder_.path()));
 }
@@ -176,13 +282,16 @@ TEST_F(SweepTest, ACancelledRunLeavesTheEarlierFileAsItWas) {
   WriteFile(folder_.path() / "BingSatelliteMap.htm", "earlier page");
   WriteFile(folder_.path() / kGpxFileName, "earlier gpx");
   MapPageOptions options;
-  auto cancel = [](int, int) { return false; };
-  EXPECT_TRUE(BingMapSelect(folder_.path(), {"a.jpg"}, options, reader_,
-                            position_, cancel)
+  const PhotoSet photos{folder_.path(), {"a.jpg"}};
+  const SweepControl cancel{[](int, int) { return false; }};
+  EXPECT_TRUE(BingMapSelect(photos, folder_.path() / "BingSatelliteMap.htm",
+                            options, {}, cancel)
                   .cancelled);
-  EXPECT_TRUE(
-      WriteGpxFile(folder_.path(), {"a.jpg"}, reader_, position_, cancel)
-          .cancelled);
+  // The flag another thread sets stops the sweep as well.
+  std::atomic<bool> stop = true;
+  EXPECT_TRUE(WriteGpxFile(photos, folder_.path() / kGpxFileName, {},
+                           {.progress = {}, .cancel = &stop})
+                  .cancelled);
   EXPECT_EQ(ReadFile(folder_.path() / "BingSatelliteMap.htm"), "earlier page");
   EXPECT_EQ(ReadFile(folder_.path() / kGpxFileName), "earlier gpx");
   EXPECT_TRUE(TempFiles().empty());
@@ -200,7 +309,8 @@ TEST_F(SweepTest, AFailedWriteLeavesTheEarlierFileAsItWas) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   MapPageOptions options;
   EXPECT_THROW(
-      GoogleMapSelect(folder_.path(), {"a.jpg"}, options, reader_, position_),
+      GoogleMapSelect({folder_.path(), {"a.jpg"}},
+                      folder_.path() / "GoogleSatelliteMap.htm", options),
       FileError);
   setrlimit(RLIMIT_FSIZE, &old_limit);
   signal(SIGXFSZ, old_handler);
@@ -212,9 +322,8 @@ TEST_F(SweepTest, AFailedWriteLeavesTheEarlierFileAsItWas) {
 TEST_F(SweepTest, AnUnwritableFolderIsReportedBeforeAnyPhotoIsRead) {
   Write("a.jpg", GeotaggedPhoto(10, 20, 5));
   const fs::path not_a_folder = folder_.path() / "a.jpg";
-  MapPageOptions options;
   try {
-    WriteGpxFile(not_a_folder, {"a.jpg"}, reader_, position_);
+    WriteGpxFile({folder_.path(), {"a.jpg"}}, not_a_folder / kGpxFileName);
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_STREQ(e.what(), "Not a folder");

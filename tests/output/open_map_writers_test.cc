@@ -82,12 +82,10 @@ TEST(OpenMapPageTest, IsOneFileWithItsLibrariesLicencesTitleAndIcon) {
   const fs::path folder = root.path() / "Caf\xc3\xa9 <trip> & co";
   fs::create_directory(folder);
   const auto files = WritePhotos(folder, kWalk);
-  PhotoReader reader('.');
-  PhotoPosition position;
   MapPageOptions options;
   options.marker_type = 5;
   const OutputResult result =
-      OpenMapSelect(folder, files, options, reader, position);
+      OpenMapSelect({folder, files}, folder / kOpenMapFileName, options);
   ASSERT_TRUE(result.written);
   EXPECT_EQ(result.marker_count, 3);
   EXPECT_EQ(result.message,
@@ -146,12 +144,11 @@ TEST(OpenMapPageTest, StaysUnder120BytesPerMarkerBeyondItsLibraries) {
                   ("IMG_20240506_07080" + std::to_string(1000 + i) + ".jpg"),
               photo);
   }
-  PhotoReader reader('.');
-  PhotoPosition position;
   const auto files = ListPhotoFiles(folder.path());
-  OpenMapSelect(folder.path(), {files[0]}, {}, reader, position);
-  const auto one = fs::file_size(folder.path() / kOpenMapFileName);
-  OpenMapSelect(folder.path(), files, {}, reader, position);
+  const fs::path page = folder.path() / kOpenMapFileName;
+  OpenMapSelect({folder.path(), {files[0]}}, page, {});
+  const auto one = fs::file_size(page);
+  OpenMapSelect({folder.path(), files}, page, {});
   const auto all = fs::file_size(folder.path() / kOpenMapFileName);
   EXPECT_LE((all - one) / 199, 120u);
 }
@@ -165,26 +162,24 @@ TEST(OpenMapPageTest, LeavesOutPhotosOutsideTheDatesAndOrdersByTime) {
                    {"3.jpg", 3, 3, std::nullopt, "C", ""},
                    {"4.jpg", 4, 4, std::nullopt, "C", "2024:01:01 00:00:00"},
                    {"5.jpg", 5, 5, std::nullopt, "C", "2024:05:06 10:00:00"}});
-  PhotoReader reader('.');
-  PhotoPosition position;
-  MapPageOptions options;
-  options.order_by_time = true;
-  OpenMapSelect(folder.path(), files, options, reader, position);
+  const PhotoSet photos{folder.path(), files};
+  const fs::path page = folder.path() / kOpenMapFileName;
+  FrameOptions frame;
+  frame.order = MarkerOrder::kTime;
+  OpenMapSelect(photos, page, {}, frame);
   EXPECT_EQ(PhotoColumns(ReadFile(folder.path() / kOpenMapFileName))["p"],
             nlohmann::json({"2.jpg", "4.jpg", "5.jpg", "1.jpg", "3.jpg"}));
 
-  options.dates = {ParseRangeDate("2024", false),
-                   ParseRangeDate("2024-05-06", true)};
-  const OutputResult result =
-      OpenMapSelect(folder.path(), files, options, reader, position);
+  frame.dates = {ParseRangeDate("2024", false),
+                 ParseRangeDate("2024-05-06", true)};
+  const OutputResult result = OpenMapSelect(photos, page, {}, frame);
   EXPECT_EQ(result.marker_count, 2);
   EXPECT_EQ(PhotoColumns(ReadFile(folder.path() / kOpenMapFileName))["p"],
             nlohmann::json({"4.jpg", "5.jpg"}));
 
   // Nothing within the dates: no page, and the earlier one stays.
-  options.dates = {ParseRangeDate("2020", false), ParseRangeDate("2020", true)};
-  const OutputResult none =
-      OpenMapSelect(folder.path(), files, options, reader, position);
+  frame.dates = {ParseRangeDate("2020", false), ParseRangeDate("2020", true)};
+  const OutputResult none = OpenMapSelect(photos, page, {}, frame);
   EXPECT_FALSE(none.written);
   EXPECT_THAT(none.message, HasSubstr("No photograph with a position was "
                                       "taken within the dates\nCannot create "
@@ -197,12 +192,10 @@ TEST(OpenMapPageTest, CarriesItsThumbnailsInsideWhenAsked) {
   TempFolder folder;
   const auto files =
       WritePhotos(folder.path(), {{"a.jpg", 1, 2, 3}, {"b.jpg", 4, 5, 6}});
-  PhotoReader reader('.');
-  PhotoPosition position;
   MapPageOptions options;
   options.embed_thumbnails = true;
-  const OutputResult result =
-      OpenMapSelect(folder.path(), files, options, reader, position);
+  const OutputResult result = OpenMapSelect(
+      {folder.path(), files}, folder.path() / kOpenMapFileName, options);
   ASSERT_TRUE(result.written);
   EXPECT_THAT(result.message, Not(HasSubstr("Warning")));
   const std::string page = ReadFile(folder.path() / kOpenMapFileName);
@@ -262,9 +255,14 @@ TEST(OpenMapPageTest, RefusesATileTemplateItCannotUseAndEscapesTheCredit) {
 }
 
 TEST(OpenMapPageTest, ShowsDateTimesAsDatesAndLeavesOthersAsTheyAre) {
-  EXPECT_EQ(OpenMapDateTime("2024:05:06 07:08:09"), "2024-05-06 07:08:09");
-  EXPECT_EQ(OpenMapDateTime("0000:00:00 00:00:00"), "0000:00:00 00:00:00");
-  EXPECT_EQ(OpenMapDateTime(""), "");
+  for (const char* text : {"2024:05:06 07:08:09", "0000:00:00 00:00:00", ""}) {
+    MarkerRecord record;
+    record.datetime_text = text;
+    record.taken = ParseExifDateTime(text);
+    EXPECT_EQ(OpenMapDateTime(record), std::string(text).starts_with("2024")
+                                           ? "2024-05-06 07:08:09"
+                                           : text);
+  }
 }
 
 TEST(OpenMapPageTest, WritesNoPageWithoutAMarkerAndNamesSkippedPhotos) {
@@ -273,10 +271,9 @@ TEST(OpenMapPageTest, WritesNoPageWithoutAMarkerAndNamesSkippedPhotos) {
   // Cut inside its Exif segment.
   WriteFile(folder.path() / "broken.jpg",
             BuildJpeg(GeotaggedPhoto(1, 2, 3)).substr(0, 60));
-  PhotoReader reader('.');
-  PhotoPosition position;
-  const OutputResult result = OpenMapSelect(
-      folder.path(), ListPhotoFiles(folder.path()), {}, reader, position);
+  const OutputResult result =
+      OpenMapSelect({folder.path(), ListPhotoFiles(folder.path())},
+                    folder.path() / kOpenMapFileName, {});
   EXPECT_FALSE(result.written);
   EXPECT_FALSE(fs::exists(folder.path() / kOpenMapFileName));
   EXPECT_THAT(result.message,
@@ -289,20 +286,20 @@ TEST(KmlFileTest, GpsbabelReadsBackTheSameWaypoints) {
     GTEST_SKIP() << "gpsbabel is not installed";
   TempFolder folder;
   const auto files = WritePhotos(folder.path(), kWalk);
-  PhotoReader reader('.');
-  PhotoPosition position;
   for (const bool path : {false, true}) {
-    const OutputResult result =
-        WriteKmlFile(folder.path(), files, path, reader, position);
-    ASSERT_TRUE(result.written);
     const fs::path kml = folder.path() / kKmlFileName;
+    const OutputResult result = WriteKmlFile({folder.path(), files}, kml, path);
+    ASSERT_TRUE(result.written);
     const std::string text = ReadFile(kml);
     EXPECT_EQ(text.find("<LineString>") != std::string::npos, path);
     EXPECT_THAT(text,
                 HasSubstr("&lt;img src=&quot;b%20%26%20%3C2%3E.jpg&quot;"));
     EXPECT_THAT(text, HasSubstr("Cam &amp;quot;B&amp;quot;"));
     EXPECT_THAT(text, HasSubstr("Distance: &lt;b&gt;0.000 km"));
-    EXPECT_THAT(text, HasSubstr("<TimeStamp><when>2024-05-06T08:15:00</when>"));
+    // Local times without an offset would be read as UTC: none is written.
+    EXPECT_THAT(text, Not(HasSubstr("<TimeStamp>")));
+    EXPECT_THAT(text, HasSubstr("Altitude: &lt;b&gt;21.5 m&lt;"));
+    EXPECT_THAT(text, HasSubstr("Altitude: &lt;b&gt;---&lt;"));
     // Number, latitude, longitude, name and altitude of each waypoint.
     const std::string read =
         RunCommand(std::string(RIDERIDU_GPSBABEL) + " -i kml -f '" +
@@ -324,10 +321,8 @@ TEST(KmlFileTest, GpsbabelReadsBackTheSameWaypoints) {
 TEST(GeoJsonFileTest, IsAnRfc7946FeatureCollectionOfPoints) {
   TempFolder folder;
   const auto files = WritePhotos(folder.path(), kWalk);
-  PhotoReader reader('.');
-  PhotoPosition position;
-  const OutputResult result =
-      WriteGeoJsonFile(folder.path(), files, reader, position);
+  const OutputResult result = WriteGeoJsonFile(
+      {folder.path(), files}, folder.path() / kGeoJsonFileName);
   ASSERT_TRUE(result.written);
   const auto json =
       nlohmann::json::parse(ReadFile(folder.path() / kGeoJsonFileName));
@@ -356,34 +351,28 @@ TEST(GeoJsonFileTest, IsAnRfc7946FeatureCollectionOfPoints) {
             nlohmann::json::parse("[-0.12767,51.50733]"));
   EXPECT_EQ(features[1]["properties"]["name"], "b & <2>");
   EXPECT_EQ(features[1]["properties"]["camera"], "Cam \"B\"");
-  EXPECT_EQ(features[1]["properties"]["photo"], "b & <2>.jpg");
+  EXPECT_EQ(features[1]["properties"]["photo"], "b%20%26%20%3C2%3E.jpg");
   EXPECT_EQ(features[1]["properties"]["datetime"], "2024-05-06 08:15:00");
+  EXPECT_TRUE(features[1]["properties"]["utc"].is_null());
   EXPECT_TRUE(features[1]["properties"]["altitude"].is_null());
   EXPECT_EQ(features[0]["properties"]["distance_m"], 0);
   EXPECT_GT(features[2]["properties"]["distance_m"].get<int>(), 10'000'000);
-}
-
-TEST(GeoJsonFileTest, WritesTextsAsValidUtf8WhateverTheirBytes) {
-  EXPECT_EQ(JsonString("Caf\xe9 \"q\" \\ \n\x01"),
-            "\"Caf\xc3\xa9 \\\"q\\\" \\\\ \\n\\u0001\"");
-  EXPECT_EQ(JsonString("\xe6\x9d\xb1"), "\"\xe6\x9d\xb1\"");
 }
 
 TEST(MarkerFileTest, NoMarkerWritesNothingAndKeepsTheEarlierFile) {
   TempFolder folder;
   WriteFile(folder.path() / kKmlFileName, "earlier");
   WritePhotos(folder.path(), {{"none.jpg", NAN, 0, std::nullopt}});
-  PhotoReader reader('.');
-  PhotoPosition position;
-  const OutputResult result = WriteKmlFile(
-      folder.path(), ListPhotoFiles(folder.path()), true, reader, position);
+  const PhotoSet photos{folder.path(), ListPhotoFiles(folder.path())};
+  const OutputResult result =
+      WriteKmlFile(photos, folder.path() / kKmlFileName, true);
   EXPECT_FALSE(result.written);
   EXPECT_EQ(result.message,
             "  No GPS data present\nCannot create Photos.kml\n"
             "The earlier file \"Photos.kml\" was kept.");
   EXPECT_EQ(ReadFile(folder.path() / kKmlFileName), "earlier");
-  const OutputResult json = WriteGeoJsonFile(
-      folder.path(), ListPhotoFiles(folder.path()), reader, position);
+  const OutputResult json =
+      WriteGeoJsonFile(photos, folder.path() / kGeoJsonFileName);
   EXPECT_FALSE(json.written);
   EXPECT_FALSE(fs::exists(folder.path() / kGeoJsonFileName));
 }
@@ -411,13 +400,12 @@ TEST(PageKindTest, EachKindNamesItsCommandFilesKeyAndWriter) {
   // Each writer writes the file its kind names.
   TempFolder folder;
   const auto files = WritePhotos(folder.path(), {kWalk[1]});
-  PhotoReader reader('.');
-  PhotoPosition position;
   for (const PageKind* kind : PageKinds()) {
     MapPageOptions options;
     options.style = kind->style_count() - 1;
-    const OutputResult result =
-        kind->write(folder.path(), files, options, reader, position, {});
+    const OutputResult result = kind->write(
+        {folder.path(), files}, folder.path() / kind->file_name(options.style),
+        options, {}, {});
     EXPECT_EQ(result.file_name, kind->file_name(options.style));
     EXPECT_TRUE(fs::exists(folder.path() / result.file_name)) << kind->name;
   }

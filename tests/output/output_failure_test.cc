@@ -4,11 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <ctime>
 #include <functional>
 #include <future>
+#include <set>
 
 #include "exif/errors.h"
 #include "output/atomic_file.h"
@@ -17,6 +21,7 @@
 #include "output/gpx_file.h"
 #include "output/map_keys.h"
 #include "output/marker_sweep.h"
+#include "output/temp_file_cleanup.h"
 #include "tests/support/exif_builder.h"
 
 namespace rideridu {
@@ -29,8 +34,7 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 using Writer =
-    std::function<OutputResult(const fs::path&, const std::vector<std::string>&,
-                               PhotoReader&, PhotoPosition&)>;
+    std::function<OutputResult(const PhotoSet& photos, const fs::path& file)>;
 
 struct NamedWriter {
   const char* file_name;
@@ -41,19 +45,16 @@ std::vector<NamedWriter> Writers() {
   static const MapPageOptions options;
   return {
       {kGpxFileName,
-       [](const fs::path& folder, const std::vector<std::string>& files,
-          PhotoReader& reader, PhotoPosition& position) {
-         return WriteGpxFile(folder, files, reader, position);
+       [](const PhotoSet& photos, const fs::path& file) {
+         return WriteGpxFile(photos, file);
        }},
       {"GoogleSatelliteMap.htm",
-       [](const fs::path& folder, const std::vector<std::string>& files,
-          PhotoReader& reader, PhotoPosition& position) {
-         return GoogleMapSelect(folder, files, options, reader, position);
+       [](const PhotoSet& photos, const fs::path& file) {
+         return GoogleMapSelect(photos, file, options);
        }},
       {"BingSatelliteMap.htm",
-       [](const fs::path& folder, const std::vector<std::string>& files,
-          PhotoReader& reader, PhotoPosition& position) {
-         return BingMapSelect(folder, files, options, reader, position);
+       [](const PhotoSet& photos, const fs::path& file) {
+         return BingMapSelect(photos, file, options);
        }},
   };
 }
@@ -104,25 +105,29 @@ TEST(WriteOrKeepTest, ARunThatWritesNothingKeepsTheEarlierFile) {
        {"n.jpg", "a.jpg"},
        "  No GPS data present\nCannot create "},
       {"no photograph", {}, "  No GPS data present\nCannot create "},
+      // Left out for its position, not for being unreadable.
+      {"only no-fix positions",
+       {"z.jpg", "a.jpg"},
+       "  No GPS data present\nCannot create "},
   };
   for (const NamedWriter& writer : Writers()) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(writer.file_name) + ", " + c.what);
       TempFolder folder;
       WriteFile(folder.path() / "n.jpg", testing::BuildJpeg(no_gps));
-      PhotoReader reader('.');
-      PhotoPosition position;
+      WriteFile(folder.path() / "z.jpg",
+                testing::BuildJpeg(testing::GeotaggedPhoto(0, 0, {})));
       // a.jpg is missing: reading it fails as for an unreadable photograph.
-      const OutputResult fresh =
-          writer.write(folder.path(), c.photos, reader, position);
+      const PhotoSet photos{folder.path(), c.photos};
+      const fs::path file = folder.path() / writer.file_name;
+      const OutputResult fresh = writer.write(photos, file);
       EXPECT_FALSE(fresh.written);
       EXPECT_FALSE(fresh.earlier_kept);
       EXPECT_FALSE(fs::exists(folder.path() / writer.file_name));
       EXPECT_THAT(fresh.message, ::testing::StartsWith(c.first_line));
 
       WriteFile(folder.path() / writer.file_name, "earlier");
-      const OutputResult kept =
-          writer.write(folder.path(), c.photos, reader, position);
+      const OutputResult kept = writer.write(photos, file);
       EXPECT_TRUE(kept.earlier_kept);
       EXPECT_THAT(kept.message, HasSubstr(std::string("\nThe earlier file \"") +
                                           writer.file_name + "\" was kept."));
@@ -140,14 +145,12 @@ TEST(WriteOrKeepTest, AFolderThatVanishesDuringTheRunIsReportedAsSuch) {
     WriteFile(folder / name,
               testing::BuildJpeg(testing::GeotaggedPhoto(1, 2, {})));
   }
-  PhotoReader reader('.');
-  PhotoPosition position;
   try {
-    WriteGpxFile(folder, {"a.jpg", "b.jpg"}, reader, position,
-                 [&](int done, int) {
+    WriteGpxFile({folder, {"a.jpg", "b.jpg"}}, folder / kGpxFileName, {},
+                 {[&](int done, int) {
                    if (done == 1) fs::remove_all(folder);
                    return true;
-                 });
+                 }});
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_STREQ(e.what(), "Folder not found");
@@ -155,51 +158,124 @@ TEST(WriteOrKeepTest, AFolderThatVanishesDuringTheRunIsReportedAsSuch) {
 }
 
 TEST(AtomicFileTest, AReplacedFileKeepsItsModeAndAReadOnlyOneIsRefused) {
-  TempFolder folder;
-  const fs::path file = folder.path() / "Data.gpx";
-  const mode_t mask = ::umask(022);
-  {
-    AtomicFile fresh(file);
-    fresh.Write("new");
-    fresh.Commit();
-  }
-  EXPECT_EQ(ModeOf(file), 0644u);
-  ::chmod(file.c_str(), 0640);
-  // Replaced by root, another user's file stays theirs.
-  const bool as_root = ::geteuid() == 0;
-  if (as_root) {
-    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
-  }
-  {
-    AtomicFile replaced(file);
-    replaced.Write("replaced");
-    replaced.Commit();
-  }
-  EXPECT_EQ(ReadFile(file), "replaced");
-  EXPECT_EQ(ModeOf(file), 0640u);
-  struct stat owner;
-  ASSERT_EQ(::stat(file.c_str(), &owner), 0);
-  if (as_root) {
-    EXPECT_EQ(owner.st_uid, 65534u);
-  }
-  {
-    AtomicFile owner_only(file, FileMode::kOwnerOnly);
-    owner_only.Write("key");
-    owner_only.Commit();
-  }
-  EXPECT_EQ(ModeOf(file), 0600u);
-  ::umask(mask);
+  // With an unnamed temporary file where the file system has them, and with
+  // a named one as elsewhere.
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed" : "named");
+    AllowUnnamedTempFiles(unnamed);
+    TempFolder folder;
+    const fs::path file = folder.path() / "Data.gpx";
+    const mode_t mask = ::umask(022);
+    {
+      AtomicFile fresh(file);
+      fresh.Write("new");
+      fresh.Commit();
+    }
+    EXPECT_EQ(ModeOf(file), 0644u);
+    ::chmod(file.c_str(), 0640);
+    // Replaced by root, another user's file stays theirs.
+    const bool as_root = ::geteuid() == 0;
+    if (as_root) {
+      ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
+    {
+      AtomicFile replaced(file);
+      replaced.Write("replaced");
+      replaced.Commit();
+    }
+    EXPECT_EQ(ReadFile(file), "replaced");
+    EXPECT_EQ(ModeOf(file), 0640u);
+    struct stat owner;
+    ASSERT_EQ(::stat(file.c_str(), &owner), 0);
+    if (as_root) {
+      EXPECT_EQ(owner.st_uid, 65534u);
+    }
+    {
+      AtomicFile owner_only(file, FileMode::kOwnerOnly);
+      owner_only.Write("key");
+      owner_only.Commit();
+    }
+    EXPECT_EQ(ModeOf(file), 0600u);
+    ::umask(mask);
 
-  ::chmod(file.c_str(), 0444);
-  try {
-    AtomicFile refused(file);
-    FAIL() << "a read-only file was opened for replacing";
-  } catch (const FileError& e) {
-    EXPECT_STREQ(e.what(), "File is read-only");
+    ::chmod(file.c_str(), 0444);
+    try {
+      AtomicFile refused(file);
+      FAIL() << "a read-only file was opened for replacing";
+    } catch (const FileError& e) {
+      EXPECT_STREQ(e.what(), "File is read-only");
+    }
+    EXPECT_EQ(ReadFile(file), "key");
+    EXPECT_EQ(ModeOf(file), 0444u);
+    EXPECT_FALSE(HasTempFiles(folder.path()));
   }
-  EXPECT_EQ(ReadFile(file), "key");
-  EXPECT_EQ(ModeOf(file), 0444u);
+  AllowUnnamedTempFiles(true);
+}
+
+TEST(AtomicFileTest, AWriterKilledMidWriteLeavesNothingBehind) {
+  TempFolder folder;
+  const int probe = ::open(folder.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (probe < 0) GTEST_SKIP() << "no unnamed files on this file system";
+  ::close(probe);
+  WriteFile(folder.path() / "Data.gpx", "earlier");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    try {
+      AtomicFile file(folder.path() / "Data.gpx");
+      file.Write(std::string(1 << 20, 'x'));
+      ::raise(SIGKILL);  // no handler runs: only the kernel cleans up
+    } catch (...) {
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_FALSE(HasTempFiles(folder.path()));
+  EXPECT_EQ(ReadFile(folder.path() / "Data.gpx"), "earlier");
+}
+
+TEST(AtomicFileTest, AWriteRemovesItsOwnTemporaryFilesOverAnHourOld) {
+  TempFolder folder;
+  const std::time_t now = std::time(nullptr);
+  struct Entry {
+    std::string name;
+    std::time_t age;
+    bool removed;
+  };
+  const Entry entries[] = {
+      {".Data.gpx.0123456789ab.tmp", 3 * 3600, true},
+      {".GoogleSatelliteMap.htm.c0ffee000000.tmp", 3700, true},
+      {".Data.gpx.0123456789ac.tmp", 600, false},       // may still be written
+      {".Data.gpx.0123456789AB.tmp", 3 * 3600, false},  // not our form
+      {".Data.gpx.12345.tmp", 3 * 3600, false},
+      {"Data.gpx.0123456789ab.tmp", 3 * 3600, false},
+      {".notes.tmp", 3 * 3600, false},
+  };
+  for (const Entry& e : entries) {
+    const fs::path path = folder.path() / e.name;
+    WriteFile(path, "left");
+    const struct timespec times[2] = {{now - e.age, 0}, {now - e.age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  // A link of our form is never followed nor removed.
+  fs::create_symlink(folder.path() / ".notes.tmp",
+                     folder.path() / ".kml.0123456789ab.tmp");
+  const struct timespec old_link[2] = {{now - 7200, 0}, {now - 7200, 0}};
+  ::utimensat(AT_FDCWD, (folder.path() / ".kml.0123456789ab.tmp").c_str(),
+              old_link, AT_SYMLINK_NOFOLLOW);
+  for (const bool unnamed : {true, false}) {
+    AllowUnnamedTempFiles(unnamed);
+    AtomicFile file(folder.path() / "Data.gpx");
+    file.Write("new");
+    file.Commit();
+  }
+  AllowUnnamedTempFiles(true);
+  for (const Entry& e : entries) {
+    EXPECT_EQ(fs::exists(folder.path() / e.name), !e.removed) << e.name;
+  }
+  EXPECT_TRUE(fs::is_symlink(folder.path() / ".kml.0123456789ab.tmp"));
+  EXPECT_EQ(ReadFile(folder.path() / "Data.gpx"), "new");
 }
 
 TEST(KeyFileTest, AKeyIsOneLineOfPrintableAsciiWithoutBomOrWhiteSpace) {
@@ -273,11 +349,8 @@ TEST(SweepFailureTest, APhotoReplacedByAFifoIsSkippedAtOnce) {
   SweepResult result;
   EXPECT_TRUE(FinishesInTime(
       [&] {
-        PhotoReader reader('.');
-        PhotoPosition position;
-        result =
-            SweepMarkers({"b.jpg", "a.jpg"}, folder.path(), reader, position,
-                         [](int, const std::string&, const PhotoPosition&) {});
+        result = SweepMarkers({folder.path(), {"b.jpg", "a.jpg"}},
+                              [](const std::string&, const PhotoPosition&) {});
       },
       [&] { OpenFifoForWriting(folder.path() / "b.jpg"); }));
   EXPECT_EQ(result.marker_count, 1);

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: cpack makes the .deb, its Depends come
-# from dpkg-shlibdeps, the menu entry and AppStream metadata validate, and the
-# installed program, started by the menu entry's Exec as an ordinary user on
-# an X server with a window manager, keeps its settings in that user's
-# ~/.config/rideridu. Unpacked with dpkg -x into a scratch root.
+# The Debian package as a user gets it: cpack makes the .deb, lintian finds
+# nothing to fix in it, its Depends come from dpkg-shlibdeps, the menu entry
+# and AppStream metadata validate, the manual pages, changelog, metadata and
+# --version all carry the package's version, and the installed program,
+# started by the menu entry's Exec as an ordinary user on an X server with a
+# window manager, keeps its settings in that user's ~/.config/rideridu.
+# Unpacked with dpkg -x into a scratch root.
 #   package_test.sh BUILD_DIR PHOTO_FOLDER
+# SPDX-License-Identifier: MIT
 set -u
 build=$(realpath "$1")
 photos=$(realpath "$2")
@@ -15,7 +18,7 @@ if ! command -v dpkg-deb >/dev/null; then
   exit 77
 fi
 for tool in cpack dpkg-shlibdeps desktop-file-validate appstreamcli Xvfb \
-            openbox xdotool setpriv groff; do
+            openbox xdotool setpriv groff lintian dpkg-parsechangelog; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
@@ -35,6 +38,15 @@ chmod 0755 "$work"
 deb=$(ls "$work"/pkg/rideridu_*.deb 2>/dev/null | head -1)
 [ -f "$deb" ] || fail "no rideridu_*.deb in $work/pkg"
 echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
+version=$(dpkg-deb -f "$deb" Version)
+[ -n "$version" ] || fail "the package has no Version"
+
+# Debian's own checker: every error and warning is one to fix, or one
+# overridden in the package with the reason beside it.
+nice lintian --fail-on error,warning --display-level '>=warning' \
+  "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
+echo "lintian: no errors or warnings"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
@@ -46,11 +58,14 @@ done
 root=$work/root
 dpkg -x "$deb" "$root" || fail "dpkg -x failed"
 lib=$root/usr/lib/rideridu
+doc=$root/usr/share/doc/rideridu
 for file in "$lib/Rideridu" "$lib/rideridu-cli" "$lib/icon.ico" \
             "$lib/pins/red-dot.png" "$lib/pins/black-pin.png" \
             "$lib/help/index.html" "$lib/help/images/main-window.png" \
             "$root/usr/share/icons/hicolor/64x64/apps/org.rideridu.Rideridu.png" \
-            "$root/usr/share/man/man1/rideridu-cli.1.gz"; do
+            "$root/usr/share/man/man1/rideridu.1.gz" \
+            "$root/usr/share/man/man1/rideridu-cli.1.gz" \
+            "$doc/copyright" "$doc/changelog.gz"; do
   [ -f "$file" ] || fail "the package lacks ${file#"$root"}"
 done
 for link in rideridu rideridu-cli; do
@@ -59,13 +74,41 @@ for link in rideridu rideridu-cli; do
 done
 
 desktop=$root/usr/share/applications/org.rideridu.Rideridu.desktop
+metainfo=$root/usr/share/metainfo/org.rideridu.Rideridu.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net \
-  "$root/usr/share/metainfo/org.rideridu.Rideridu.metainfo.xml" ||
-  fail "appstreamcli validate"
-warnings=$(zcat "$root/usr/share/man/man1/rideridu-cli.1.gz" |
-           groff -man -ww -z 2>&1)
-[ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+grep -q '<project_license>MIT</project_license>' "$metainfo" ||
+  fail "the AppStream metadata does not name the MIT licence"
+grep -q "<release version=\"$version\" " "$metainfo" ||
+  fail "the AppStream metadata's release is not $version"
+
+# The licence: MIT for the program, and a licence text for every licence that
+# a Files paragraph names (Leaflet's BSD-2-Clause among them).
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$doc/copyright" || fail "the copyright file is not machine-readable"
+[ "$(sed -n '/^Files: \*$/,/^$/s/^License: //p' "$doc/copyright")" = MIT ] ||
+  fail "the copyright file does not name MIT for the program"
+for license in $(sed -n 's/^License: //p' "$doc/copyright" | sort -u); do
+  grep -A1 "^License: $license\$" "$doc/copyright" | grep -q '^ ' ||
+    fail "the copyright file lacks the text of $license"
+done
+grep -q '^License: BSD-2-Clause$' "$doc/copyright" ||
+  fail "the copyright file does not cover Leaflet"
+
+# One version everywhere: the changelog, the manual pages, --version.
+changelog_version=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l- -SVersion)
+[ "$changelog_version" = "$version" ] ||
+  fail "the changelog's newest entry is $changelog_version, the package $version"
+for page in rideridu rideridu-cli; do
+  text=$(zcat "$root/usr/share/man/man1/$page.1.gz")
+  warnings=$(groff -man -ww -z <<<"$text" 2>&1)
+  [ -z "$warnings" ] || fail "the manual page of $page has warnings: $warnings"
+  grep -q "^\.TH .* \"Rideridu $version\"" <<<"$text" ||
+    fail "the manual page of $page is not of version $version"
+done
+cli_version=$("$lib/rideridu-cli" --version) || fail "rideridu-cli --version failed"
+[ "$cli_version" = "rideridu-cli $version" ] ||
+  fail "rideridu-cli --version printed: $cli_version"
 
 # --- an ordinary user -----------------------------------------------------
 # As root (CI) the user is nobody; otherwise the one running the test.
@@ -111,13 +154,15 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 
-# Start as the menu entry says.
-exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+# Start as the menu entry says, with no file: a launcher drops the field
+# codes (%f) then.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ %[fFuU]//g')
 [ -n "$exec_line" ] || fail "no Exec in the menu entry"
 (cd "$home" && as_user QT_QPA_PLATFORM=xcb $exec_line) >"$work/app.log" 2>&1 &
 app=$!
 pids+=($app)
-window=$(timeout 30 xdotool search --sync --name '^Rideridu - Version 2.06$' | head -1)
+window=$(timeout 30 xdotool search --sync \
+         --name "^Rideridu - Version ${version//./\\.}\$" | head -1)
 [ -n "$window" ] || { cat "$work/app.log"; fail "the window did not open"; }
 
 # Choose "Ordnance Survey Map (UK only)", then close with the window manager.

@@ -11,7 +11,7 @@ import { pathToFileURL } from 'node:url';
 
 import { RequiredEnv, Run, RunningKilometres, Workspace } from './harness.mjs';
 import { OpenMapBrowser } from './open_map_harness.mjs';
-import { kHostileCamera, kHostileName } from './page_cases.mjs';
+import { kHostileCamera, kHostileName, kHostileShownName } from './page_cases.mjs';
 
 // Out of time order on purpose: by name a, b, c, d; by time c, a, d, then b,
 // which has no date-time.
@@ -436,19 +436,21 @@ describe('Open map page', () => {
     const snapshot = await browser.Snapshot();
     ExpectClean(browser);
     assert.equal(snapshot.markers.length, 3);
-    const hostile = snapshot.markers.findIndex((m) => m.msg === kHostileName);
+    const hostile = snapshot.markers.findIndex((m) => m.msg === kHostileShownName);
     const shown = await browser.OpenPopup(hostile);
-    assert.equal(shown.bold[0], kHostileName);
-    assert.equal(shown.img.alt, kHostileName);
+    assert.equal(shown.bold[0], kHostileShownName);
+    assert.equal(shown.img.alt, kHostileShownName);
     assert.ok(shown.text.includes(`Camera: ${kHostileCamera}Date-time:`));
     assert.equal(shown.img.naturalWidth, 256, 'the thumbnail is found');
     assert.equal(decodeURIComponent(shown.link.href), decodeURIComponent(
       pathToFileURL(path.join(folder, `${kHostileName}.jpg`)).href),
       'the link finds the photo');
-    const other = snapshot.markers.findIndex(
-      (m) => m.msg === 'caf\u00e9 "q" <b> & \'x\'');
+    // Bytes that are no UTF-8 show as \xHH, so the name cannot pass for
+    // another.
+    const latinName = 'caf\\xE9 "q" <b> & \'x\'';
+    const other = snapshot.markers.findIndex((m) => m.msg === latinName);
     assert.ok(other >= 0, snapshot.markers.map((m) => m.msg).join());
-    assert.ok(snapshot.markerTitles.includes('caf\u00e9 "q" <b> & \'x\''));
+    assert.ok(snapshot.markerTitles.includes(latinName));
     const latinShown = await browser.OpenPopup(other);
     assert.equal(latinShown.img.naturalWidth, 256);
     assert.ok(latinShown.link.href.endsWith(
@@ -457,7 +459,7 @@ describe('Open map page', () => {
     await browser.page.evaluate(() => window.openMap.OpenGallery([0, 1, 2], null));
     const gallery = await browser.Gallery();
     assert.deepEqual(gallery.rows.map((r) => r.name).sort(),
-                     ['caf\u00e9 "q" <b> & \'x\'', 'plain', kHostileName].sort());
+                     [latinName, 'plain', kHostileShownName].sort());
     await browser.page.waitForTimeout(100);
     assert.equal(await browser.page.evaluate(() => window.pwned), undefined);
     assert.deepEqual(browser.errors, []);

@@ -65,6 +65,9 @@ export const kHostileCamera =
   '</script><script>window.pwned=1</script>\nline 2 é 東京';
 export const kHostileName =
   'é 東京 "dq" \'sq\' <img src=x onerror="window.pwned=2"> & amp \\ back\nline 2';
+// The name as every output shows it: a backslash doubled, so that no other
+// file name can look the same.
+export const kHostileShownName = kHostileName.replaceAll('\\', '\\\\');
 
 // The browser and the workspace of a test file, made once for all its tests.
 export function FileFixture() {
@@ -208,7 +211,7 @@ export function DefinePageCases(provider, fixture) {
                    'the hostile texts did not end the script');
       const shown = await ClickMarker(opened, 1);
       assert.deepEqual(shown, provider.Info({
-        name: kHostileName, camera: kHostileCamera, time: '07:08', lat: 10,
+        name: kHostileShownName, camera: kHostileCamera, time: '07:08', lat: 10,
         lon: 20, alt: 5, km: RunningKilometres(photos)[1] }));
       await opened.page.waitForTimeout(100);  // let an injected image fail
       assert.equal(await opened.page.evaluate(() => window.pwned), undefined);

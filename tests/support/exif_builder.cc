@@ -178,7 +178,7 @@ std::string Segment(uint8_t marker, std::string_view payload) {
          Big16(payload.size() + 2) + std::string(payload);
 }
 
-std::string BuildJpeg(const Photo& photo) {
+std::string BuildTiff(const Photo& photo) {
   const bool intel = photo.intel;
   std::vector<Entry> ifd0 = photo.ifd0;
   std::vector<Entry> exif = photo.exif;
@@ -223,7 +223,11 @@ std::string BuildJpeg(const Photo& photo) {
   body += BuildIfd(exif, exif_offset, intel);
   body += BuildIfd(photo.gps, gps_offset, intel);
   body += maker_note;
+  return body;
+}
 
+std::string BuildJpeg(const Photo& photo) {
+  const std::string body = BuildTiff(photo);
   std::string jpeg = "\xFF\xD8";
   if (photo.jfif_length) {
     std::string payload("JFIF\0\x01\x01\x00\x00\x01\x00\x01\x00\x00", 14);

@@ -62,6 +62,9 @@ struct Photo {
 std::string Segment(uint8_t marker, std::string_view payload);
 
 std::string BuildJpeg(const Photo& photo);
+// The photo's TIFF block alone (header, directories, values), as the other
+// containers hold it; the JPEG fields of `photo` are not used.
+std::string BuildTiff(const Photo& photo);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // The whole file as bytes; "" when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);

@@ -1,4 +1,4 @@
-// The real camera photographs beside the project and what expected.tsv says
+// The real camera photographs of tests/data/photos and what expected.tsv says
 // each one holds.
 #pragma once
 

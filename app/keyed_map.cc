@@ -1,0 +1,78 @@
+// The keyed map kinds of the window.
+#include "app/keyed_map.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLayout>
+#include <QRadioButton>
+
+#include "app/file_errors.h"
+#include "app/key_panel.h"
+#include "app/radio_group.h"
+#include "output/map_keys.h"
+#include "output/page_kind.h"
+
+namespace rideridu {
+
+namespace {
+
+QString FromPath(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+}  // namespace
+
+KeyedMap::KeyedMap(const PageKind& kind, QGroupBox* style_box,
+                   QWidget* panel_host, QWidget* panel_anchor,
+                   std::filesystem::path key_file,
+                   std::function<void()> on_style_chosen, QObject* parent)
+    : QObject(parent), kind_(kind), key_file_(std::move(key_file)) {
+  QList<QRadioButton*> buttons;
+  for (int i = 0; i < kind.style_count(); ++i) {
+    auto* button = new QRadioButton(
+        QString::fromUtf8(kind.style_names[i].data(),
+                          static_cast<qsizetype>(kind.style_names[i].size())),
+        style_box);
+    button->setObjectName(Prefix() + QString("Style%1").arg(i));
+    style_box->layout()->addWidget(button);
+    buttons << button;
+  }
+  styles_ = new RadioGroup(
+      buttons,
+      [this, on_style_chosen = std::move(on_style_chosen)] {
+        style_ = styles_->ItemIndex();
+        if (on_style_chosen) on_style_chosen();
+      },
+      this);
+  panel_ =
+      new KeyPanel(panel_host, panel_anchor, Prefix(),
+                   QString::fromUtf8(kind.name.data(),
+                                     static_cast<qsizetype>(kind.name.size())),
+                   this);
+}
+
+QString KeyedMap::Prefix() const {
+  return QString::fromUtf8(kind_.command.data(),
+                           static_cast<qsizetype>(kind_.command.size()));
+}
+
+bool KeyedMap::ReadKey() {
+  bool found = false;
+  NameFileInErrors(FromPath(key_file_), [&] {
+    if (auto stored = rideridu::ReadKey(key_file_)) {
+      key_ = *stored;
+      found = true;
+    }
+  });
+  return found;
+}
+
+bool KeyedMap::SaveKeyFromPanel() {
+  bool saved = false;
+  NameFileInErrors(FromPath(key_file_), [&] {
+    saved = SaveKey(key_file_, panel_->Text().toStdString());
+  });
+  return saved;
+}
+
+}  // namespace rideridu

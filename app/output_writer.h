@@ -1,0 +1,49 @@
+// The one place where the window hands an output to the core: which file a
+// command writes, from which photographs, and where it goes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "output/map_page_options.h"
+#include "output/marker_sweep.h"
+#include "output/output_result.h"
+
+namespace rideridu {
+
+enum class OutputKind {
+  kGooglePage,
+  kBingPage,
+  kOpenPage,
+  kGpx,
+  kKml,
+  kGeoJson
+};
+
+struct OutputRequest {
+  OutputKind kind = OutputKind::kGpx;
+  // The folder shown and its photographs, bare names in the order shown.
+  std::filesystem::path folder;
+  std::vector<std::string> file_names;
+  // The photographs of the folders inside `folder` too.
+  bool include_subfolders = false;
+  // Where the file goes; empty: its own name in `folder`.
+  std::filesystem::path target;
+  MapPageOptions options;  // the pages' choices; KML takes its path switch
+};
+
+// The name a kind's file gets in the photo folder ("GoogleSatelliteMap.htm").
+std::string DefaultOutputName(OutputKind kind, int style);
+// Where `request` writes.
+std::filesystem::path OutputPath(const OutputRequest& request);
+// Whether an output can go somewhere else than its own name in the folder.
+bool CanSaveElsewhere();
+
+// Writes the output; the result carries the listing of the last photograph
+// read. Throws what the writers throw (FileError names no file; the caller
+// adds the target's name).
+OutputResult WriteOutput(const OutputRequest& request,
+                         const SweepControl& control);
+
+}  // namespace rideridu

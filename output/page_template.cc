@@ -1,0 +1,90 @@
+// Filling the embedded page templates.
+#include "page_template.h"
+
+#include <stdexcept>
+
+namespace rideridu {
+namespace {
+
+constexpr std::string_view kMarkers = "{{MARKERS}}";
+
+void AppendWithCrLf(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+}
+
+}  // namespace
+
+PageTemplate& PageTemplate::Set(std::string_view name, std::string value) {
+  slots_.insert_or_assign(std::string(name), std::move(value));
+  return *this;
+}
+
+PageTemplate& PageTemplate::Section(std::string_view name, bool keep) {
+  sections_.insert_or_assign(std::string(name), keep);
+  return *this;
+}
+
+std::string PageTemplate::FillPart(std::string_view part) const {
+  std::string out;
+  out.reserve(part.size());
+  size_t at = 0;
+  while (at < part.size()) {
+    const size_t open = part.find("{{", at);
+    AppendWithCrLf(out, part.substr(at, open - at));
+    if (open == std::string_view::npos) break;
+    const size_t close = part.find("}}", open);
+    if (close == std::string_view::npos) {
+      throw std::logic_error("page template: unclosed {{");
+    }
+    const std::string_view name = part.substr(open + 2, close - open - 2);
+    at = close + 2;
+    if (name.starts_with('#')) {
+      const std::string_view section = name.substr(1);
+      const auto keep = sections_.find(section);
+      if (keep == sections_.end()) {
+        throw std::logic_error("page template: section " +
+                               std::string(section) + " not set");
+      }
+      const std::string end = "{{/" + std::string(section) + "}}";
+      const size_t end_at = part.find(end, at);
+      if (end_at == std::string_view::npos) {
+        throw std::logic_error("page template: section " +
+                               std::string(section) + " not closed");
+      }
+      if (keep->second) out += FillPart(part.substr(at, end_at - at));
+      at = end_at + end.size();
+      continue;
+    }
+    const auto value = slots_.find(name);
+    if (value == slots_.end()) {
+      throw std::logic_error("page template: slot " + std::string(name) +
+                             " not set");
+    }
+    out += value->second;
+  }
+  return out;
+}
+
+std::string PageTemplate::Head() const {
+  return FillPart(text_.substr(0, text_.find(kMarkers)));
+}
+
+std::string PageTemplate::Tail() const {
+  const size_t at = text_.find(kMarkers);
+  return at == std::string_view::npos
+             ? ""
+             : FillPart(text_.substr(at + kMarkers.size()));
+}
+
+std::string PageTemplate::Fill() const { return FillPart(text_); }
+
+std::string PageFragment(std::string_view text) {
+  std::string out = PageTemplate(text).Fill();
+  if (out.ends_with("\r\n")) out.resize(out.size() - 2);
+  return out;
+}
+
+}  // namespace rideridu

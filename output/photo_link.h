@@ -1,0 +1,31 @@
+// How an output names and links a photograph: file names are bytes, so a link
+// percent-encodes them segment by segment and a shown name marks the bytes
+// that are no UTF-8 visibly, so that two files never look alike.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace rideridu {
+
+// The way from an output file's folder to the photo folder `root`, as bytes
+// with '/' between segments: "" when they are the same folder, "../photos",
+// "sub"; the absolute root ("/media/card/DCIM") when no relative way exists.
+// Both folders are taken as absolute and lexically normal.
+std::string LinkBase(const std::filesystem::path& root,
+                     const std::filesystem::path& output_folder);
+
+// `base` (LinkBase) joined with a photo path relative to the root.
+std::string JoinLink(std::string_view base, std::string_view relative_path);
+
+// The link as a URL: a relative link with each segment percent-encoded
+// ("caf%E9.jpg", "../My%20Photos/a.jpg"), an absolute one as a file:// URL.
+std::string PhotoUrl(std::string_view link);
+
+// A file name or path as shown: valid UTF-8 stays, each byte that is not part
+// of a UTF-8 character becomes "\xE9" (upper-case hex), and a backslash
+// becomes "\\" so that no other name can look the same.
+std::string ShownName(std::string_view bytes);
+
+}  // namespace rideridu
