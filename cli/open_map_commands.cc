@@ -26,11 +26,14 @@ struct Options {
   std::string order = "name";
   std::string tiles;
   std::string attribution;
+  bool embed_thumbnails = false;
   bool keep_zero = false;
+  DateRange dates;
 
   FrameOptions frame() const {
     return {.order = order == "time" ? MarkerOrder::kTime : MarkerOrder::kName,
-            .keep_zero = keep_zero};
+            .keep_zero = keep_zero,
+            .dates = dates};
   }
 };
 
@@ -38,10 +41,12 @@ void AddOpenMap(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
       std::string(kOpenPage.command),
-      "Write OpenMap.htm, a map page that needs no key, with each photo in "
-      "its marker's popup");
+      "Write OpenMap.htm, a map page that needs no key, with each photo's "
+      "thumbnail in its marker's popup (in the folder OpenMap_files beside "
+      "it), galleries of crowded places and a date filter");
   AddFolderOption(command, options->folder);
   AddKeepZeroOption(command, options->keep_zero);
+  AddDateRangeOptions(command, options->dates);
   command->footer(OutputFooter());
   AddMarkerOption(command, options->marker);
   command->add_flag("--path", options->path,
@@ -65,12 +70,18 @@ void AddOpenMap(CLI::App& app) {
                    "The credit line your tile provider asks for (plain text)")
       ->needs(tiles);
   tiles->needs(command->get_option("--attribution"));
+  command->add_flag(
+      "--embed-thumbnails", options->embed_thumbnails,
+      "Put the thumbnails inside the page, so that OpenMap.htm can be sent "
+      "alone (the photos it opens stay beside it); a warning names the size "
+      "above 50 MB");
   command->callback([options] {
     MapPageOptions page;
     page.marker_type = options->marker;
     page.show_path = options->path;
     page.tile_url = options->tiles;
     page.tile_attribution = options->attribution;
+    page.embed_thumbnails = options->embed_thumbnails;
     throw CLI::RuntimeError(RunWriter(
         options->folder, kOpenPage.file_name(0),
         [&](const PhotoSet& photos, const fs::path& file) {
@@ -85,6 +96,7 @@ void AddKml(CLI::App& app) {
       "kml", "Write Photos.kml (for Google Earth) of a folder's photographs");
   AddFolderOption(command, options->folder);
   AddKeepZeroOption(command, options->keep_zero);
+  AddDateRangeOptions(command, options->dates);
   command->footer(OutputFooter());
   command->add_flag("--path", options->path,
                     "Join the photographs with a path in file-name order");
@@ -103,6 +115,7 @@ void AddGeoJson(CLI::App& app) {
       "geojson", "Write Photos.geojson (RFC 7946) of a folder's photographs");
   AddFolderOption(command, options->folder);
   AddKeepZeroOption(command, options->keep_zero);
+  AddDateRangeOptions(command, options->dates);
   command->footer(OutputFooter());
   command->callback([options] {
     throw CLI::RuntimeError(

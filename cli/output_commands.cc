@@ -32,8 +32,11 @@ struct OutputOptions {
   int marker = 0;
   bool path = false;
   bool keep_zero = false;
+  DateRange dates;
 
-  FrameOptions frame() const { return {.keep_zero = keep_zero}; }
+  FrameOptions frame() const {
+    return {.keep_zero = keep_zero, .dates = dates};
+  }
 };
 
 int RunGpx(const OutputOptions& options) {
@@ -88,6 +91,7 @@ int RunMapPage(const PageKind& kind, const OutputOptions& options) {
 void AddFolderOptions(CLI::App* command, OutputOptions& options) {
   AddFolderOption(command, options.folder);
   AddKeepZeroOption(command, options.keep_zero);
+  AddDateRangeOptions(command, options.dates);
   command->add_option("--program-folder", options.program_folder,
                       "Folder holding the key files and pins/; default: the "
                       "keys in ~/.config/rideridu ($XDG_CONFIG_HOME), pins/ "

@@ -35,6 +35,28 @@ void AddMarkerOption(CLI::App* command, int& marker) {
       ->check(CLI::Range(0, 11));
 }
 
+void AddDateRangeOptions(CLI::App* command, DateRange& range) {
+  for (const bool end : {false, true}) {
+    command
+        ->add_option_function<std::string>(
+            end ? "--to" : "--from",
+            [&range, end](const std::string& text) {
+              (end ? range.to : range.from) = ParseRangeDate(text, end);
+            },
+            end ? "Only photographs taken on or before DATE (YYYY, YYYY-MM or "
+                  "YYYY-MM-DD; a year or month counts to its end)"
+                : "Only photographs taken on or after DATE (YYYY, YYYY-MM or "
+                  "YYYY-MM-DD); photographs without a date-time are left out "
+                  "once a date is given")
+        ->type_name("DATE")
+        ->check([end](const std::string& text) -> std::string {
+          if (ParseRangeDate(text, end)) return "";
+          return "'" + text +
+                 "' is not a date: use YYYY, YYYY-MM or YYYY-MM-DD";
+        });
+  }
+}
+
 void AddKeepZeroOption(CLI::App* command, bool& keep_zero) {
   command->add_flag("--keep-zero", keep_zero,
                     "Write photographs whose position is exactly 0\xC2\xB0 "

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "output/date_range.h"
 #include "output/library_walk.h"
 
 namespace rideridu::cli {
@@ -17,6 +18,8 @@ std::string KeyedOutputFooter();
 
 void AddFolderOption(CLI::App* command, std::string& folder);
 void AddMarkerOption(CLI::App* command, int& marker);
+// --from DATE and --to DATE (YYYY, YYYY-MM or YYYY-MM-DD, both ends included).
+void AddDateRangeOptions(CLI::App* command, DateRange& range);
 // --keep-zero: write photographs at exactly 0° 0° too.
 void AddKeepZeroOption(CLI::App* command, bool& keep_zero);
 

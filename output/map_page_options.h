@@ -14,7 +14,8 @@ struct MapPageOptions {
 
   // The Open map only.
   std::string tile_url;  // a user's tile template; empty: the built-in list
-  std::string tile_attribution;  // plain text shown with the user's tiles
+  std::string tile_attribution;   // plain text shown with the user's tiles
+  bool embed_thumbnails = false;  // thumbnails inside the page, not beside it
 };
 
 }  // namespace rideridu

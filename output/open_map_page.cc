@@ -1,19 +1,21 @@
-// The Open map page: Leaflet and Leaflet.markercluster inlined, tile layers
-// that serve pages opened from disk, one data row per marker, and a script
-// that orders, measures, clusters and draws them.
+// The Open map page: Leaflet and Supercluster inlined, tile layers that serve
+// pages opened from disk, the photographs as columns of numbers and texts, and
+// the page's own script, style and markup from templates/.
 #include "open_map_page.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <stdexcept>
 
+#include "date_range.h"
 #include "escape.h"
 #include "kml_file.h"
 #include "leaflet_assets.h"
 #include "marker_icons.h"
-#include "page_template.h"
 #include "page_templates.h"
 #include "photo_link.h"
-#include "position_text.h"
+#include "thumbnails.h"
 
 namespace rideridu {
 namespace {
@@ -133,11 +135,6 @@ std::string TemplateString(const std::string& url) {
   return "'" + url + "'";
 }
 
-void AddLine(std::string& out, std::string_view line) {
-  out += line;
-  out += "\r\n";
-}
-
 }  // namespace
 
 std::string TileTemplateProblem(std::string_view url) {
@@ -190,191 +187,206 @@ std::string OpenMapDateTime(const MarkerRecord& record) {
   return record.taken ? ShownDateTime(*record.taken) : record.datetime_text;
 }
 
-OpenMapWriter::OpenMapWriter(const MapPageOptions& options, bool order_by_time,
-                             std::string title)
-    : options_(options),
-      order_by_time_(order_by_time),
-      title_(std::move(title)) {
-  if (!options.tile_url.empty()) {
-    tiles_ = "[['Map'," + TemplateString(options.tile_url) +
-             ",{maxZoom:19,attribution:'" +
-             EscapeScriptText(options.tile_attribution) + "'}]]";
-  } else {
-    tiles_ = "[";
-    for (const TileProvider& provider : kTileProviders) {
-      if (tiles_.size() > 1) tiles_ += ",";
-      tiles_ += std::string("['") + provider.name + "','" + provider.url +
-                "'," + provider.options + "]";
-    }
-    tiles_ += "]";
-  }
-}
+namespace {
 
-std::string OpenMapWriter::Head() {
-  const MapPageOptions& options = options_;
+// The settings script: tile layers, the marker icon, the path switch and where
+// the thumbnails are.
+std::string Settings(const MapPageOptions& options) {
+  std::string tiles;
+  if (!options.tile_url.empty()) {
+    tiles = "[['Map'," + TemplateString(options.tile_url) +
+            ",{maxZoom:19,attribution:'" +
+            EscapeScriptText(options.tile_attribution) + "'}]]";
+  } else {
+    tiles = "[";
+    for (const TileProvider& provider : kTileProviders) {
+      if (tiles.size() > 1) tiles += ",";
+      tiles += std::string("['") + provider.name + "','" + provider.url + "'," +
+               provider.options + "]";
+    }
+    tiles += "]";
+  }
   const std::string_view icon = MarkerIconPng(options.marker_type);
   const auto [width, height] = PngSize(icon);
   const bool pin = MarkerIconIsPin(options.marker_type);
+  return "var TILES=" + tiles + ";\nvar ICON={iconUrl:'" + PngDataUri(icon) +
+         "',iconSize:[" + std::to_string(width) + "," + std::to_string(height) +
+         "],iconAnchor:[" + std::to_string(width / 2) + "," +
+         std::to_string(pin ? height : height / 2) + "],popupAnchor:[0," +
+         std::to_string(pin ? -height : -height / 2) +
+         "]};\nvar SHOW_PATH=" + (options.show_path ? "true" : "false") +
+         ";\nvar THUMBS='" + kThumbnailFolder + "/';";
+}
 
+// The photographs as columns (see templates/open_map.js). Texts that are not
+// addresses carry markup references and \u escapes only, and addresses are
+// percent-encoded, so no text can end the element or the string.
+void WritePhotoColumns(const std::vector<OpenMapPhoto>& photos,
+                       const std::function<void(std::string_view)>& write) {
   std::string out;
-  AddLine(out, "<!DOCTYPE html>");
-  AddLine(out, "<html>");
-  AddLine(out, "<head>");
-  AddLine(out, "<meta charset=\"utf-8\">");
-  AddLine(out,
-          "<meta name=\"viewport\" content=\"width=device-width, "
-          "initial-scale=1\">");
-  AddLine(out, "<title>" + EscapeHtmlText(title_) + "</title>");
-  AddLine(out, "<!--");
-  out += ReplaceAll(std::string(embedded::kLeafletLicences), "\n", "\r\n");
-  AddLine(out, "-->");
-  AddLine(out, "<style>");
-  out += LeafletStyle();
-  out += "\r\n";
-  out += embedded::kMarkerClusterStyle;
-  out += "\r\n";
-  out += embedded::kMarkerClusterDefaultStyle;
-  out += "\r\n";
-  AddLine(out,
-          "html,body,#map{height:100%;margin:0;padding:0}"
-          "#offline{position:absolute;z-index:1000;top:10px;left:50%;"
-          "transform:translateX(-50%);background:#fff8d0;border:1px solid "
-          "#c8b040;border-radius:4px;padding:4px 10px;font:13px Arial,"
-          "sans-serif}"
-          ".photo-popup img{display:block;max-width:320px;max-height:320px;"
-          "margin-bottom:6px;cursor:zoom-in}");
-  AddLine(out, "</style>");
-  AddLine(out, "<script>");
-  out += embedded::kLeafletScript;
-  AddLine(out, "");
-  AddLine(out, "</script>");
-  AddLine(out, "<script>");
-  out += embedded::kMarkerClusterScript;
-  AddLine(out, "");
-  AddLine(out, "</script>");
-  AddLine(out, "</head>");
-  AddLine(out, "<body>");
-  AddLine(out, "<div id=\"map\"></div>");
-  AddLine(out,
-          "<div id=\"offline\" hidden>The background map needs a network "
-          "connection; the markers, photos and path work without it.</div>");
-  AddLine(out, "<script>");
-  AddLine(out, "var TILES=" + tiles_ + ";");
-  AddLine(out, "var ICON={iconUrl:'" + PngDataUri(icon) + "',iconSize:[" +
-                   std::to_string(width) + "," + std::to_string(height) +
-                   "],iconAnchor:[" + std::to_string(width / 2) + "," +
-                   std::to_string(pin ? height : height / 2) +
-                   "],popupAnchor:[0," +
-                   std::to_string(pin ? -height : -height / 2) + "]};");
-  AddLine(
-      out,
-      std::string("var SHOW_PATH=") + (options.show_path ? "true" : "false") +
-          ";var ORDER_BY_TIME=" + (order_by_time_ ? "true" : "false") +
-          ";var CLUSTER_ABOVE=" + std::to_string(kOpenMapClusterAbove) + ";");
-  AddLine(out, "</script>");
-  // One row per marker: latitude, longitude, altitude (null when none), name,
-  // camera, date-time, and the photo's address relative to the page. As JSON
-  // the browser reads 10,000 rows faster than as a script; the texts hold
-  // neither "<" nor a quotation mark, so they cannot end the element.
-  AddLine(out, "<script type=\"application/json\" id=\"rows\">[");
-  return out;
+  auto column = [&](const char* name, auto value) {
+    out += out.empty() ? "{\"" : ",\n\"";
+    out += name;
+    out += "\":[";
+    for (size_t i = 0; i < photos.size(); ++i) {
+      if (i) out += ',';
+      value(photos[i]);
+      if (out.size() > (1 << 20)) {
+        write(out);
+        out.clear();
+        out.push_back(' ');  // not empty: the next column starts with a comma
+      }
+    }
+    out += ']';
+  };
+  std::map<std::string, int> camera_numbers;
+  std::vector<const std::string*> cameras;
+  for (const OpenMapPhoto& p : photos) {
+    if (camera_numbers.emplace(p.camera, cameras.size()).second) {
+      cameras.push_back(&p.camera);
+    }
+  }
+  column("lat", [&](const OpenMapPhoto& p) {
+    out += std::to_string(p.latitude_microdegrees);
+  });
+  column("lng", [&](const OpenMapPhoto& p) {
+    out += std::to_string(p.longitude_microdegrees);
+  });
+  column("alt", [&](const OpenMapPhoto& p) {
+    out += p.altitude_centimetres ? std::to_string(*p.altitude_centimetres)
+                                  : "null";
+  });
+  column("t", [&](const OpenMapPhoto& p) {
+    out += std::to_string(DateTimeNumber(p.taken));
+  });
+  column("cam", [&](const OpenMapPhoto& p) {
+    out += std::to_string(camera_numbers.at(p.camera));
+  });
+  column("n", [&](const OpenMapPhoto& p) {
+    out += '"' + EscapeScriptText(p.name) + '"';
+  });
+  column("p",
+         [&](const OpenMapPhoto& p) { out += '"' + PhotoUrl(p.link) + '"'; });
+  column("th", [&](const OpenMapPhoto& p) {
+    out += '"';
+    if (p.thumbnail.size() == 16) out += p.thumbnail;
+    out += '"';
+  });
+  out += ",\n\"cams\":[";
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    if (i) out += ',';
+    out += '"' + EscapeScriptText(*cameras[i]) + '"';
+  }
+  out += "]}";
+  write(out);
+}
+
+void WriteEmbeddedThumbnails(
+    const std::vector<OpenMapPhoto>& photos,
+    const std::function<void(std::string_view)>& write) {
+  write("[");
+  for (size_t i = 0; i < photos.size(); ++i) {
+    write(i ? ",\n\"" : "\"");
+    write(Base64(photos[i].thumbnail_jpeg));
+    write("\"");
+  }
+  write("]");
+}
+
+}  // namespace
+
+void WriteOpenMapPage(const MapPageOptions& options, const std::string& title,
+                      const std::vector<OpenMapPhoto>& photos,
+                      const std::function<void(std::string_view)>& write) {
+  const std::string settings = Settings(options);  // throws for a bad template
+  const std::string_view page = embedded::kOpenMapTemplate;
+  size_t at = 0;
+  for (size_t open = page.find("{{"); open != std::string_view::npos;
+       open = page.find("{{", at)) {
+    const size_t close = page.find("}}", open);
+    write(page.substr(at, open - at));
+    const std::string_view slot = page.substr(open + 2, close - open - 2);
+    at = close + 2;
+    if (slot == "TITLE") {
+      write(EscapeHtmlText(title));
+    } else if (slot == "LICENCES") {
+      write(embedded::kLeafletLicences);
+    } else if (slot == "LEAFLET_STYLE") {
+      write(LeafletStyle());
+    } else if (slot == "PAGE_STYLE") {
+      write(embedded::kOpenMapStyle);
+    } else if (slot == "LEAFLET_SCRIPT") {
+      write(embedded::kLeafletScript);
+    } else if (slot == "CLUSTER_SCRIPT") {
+      write(embedded::kSuperclusterScript);
+    } else if (slot == "SETTINGS") {
+      write(settings);
+    } else if (slot == "PHOTOS") {
+      WritePhotoColumns(photos, write);
+    } else if (slot == "THUMBNAILS") {
+      if (options.embed_thumbnails) {
+        WriteEmbeddedThumbnails(photos, write);
+      } else {
+        write("[]");
+      }
+    } else if (slot == "PAGE_SCRIPT") {
+      write(embedded::kOpenMapScript);
+    } else {
+      throw std::logic_error("unknown slot in the Open map template");
+    }
+  }
+  write(page.substr(at));
+}
+
+OpenMapWriter::OpenMapWriter(const MapPageOptions& options,
+                             const std::filesystem::path& page_folder,
+                             std::string title)
+    : options_(options),
+      page_folder_(page_folder.empty() ? "." : page_folder),
+      title_(std::move(title)) {}
+
+std::string OpenMapWriter::Head() {
+  Settings(options_);  // a bad tile template ends the run before the sweep
+  return "";
 }
 
 std::string OpenMapWriter::Record(const MarkerRecord& record) {
-  std::string out = record.index == 0 ? "[" : ",[";
-  out += MicrodegreesText(record.latitude_microdegrees) + "," +
-         MicrodegreesText(record.longitude_microdegrees) + "," +
-         (record.altitude_centimetres
-              ? CentimetresText(*record.altitude_centimetres)
-              : "null") +
-         ",\"" + EscapeScriptText(record.name) + "\",\"" +
-         EscapeScriptText(record.camera) + "\",\"" +
-         EscapeScriptText(OpenMapDateTime(record)) + "\",\"" +
-         PhotoUrl(record.link) + "\"]\r\n";
-  return out;
+  OpenMapPhoto& photo = photos_.emplace_back();
+  photo.latitude_microdegrees = record.latitude_microdegrees;
+  photo.longitude_microdegrees = record.longitude_microdegrees;
+  photo.altitude_centimetres = record.altitude_centimetres;
+  photo.taken = record.taken;
+  photo.camera = record.camera;
+  photo.name = record.name;
+  photo.link = record.link;
+  photo.photo_path = record.photo_path;
+  if (record.thumbnail) {
+    photo.embedded_thumbnail =
+        ThumbnailBytes{record.thumbnail->offset, record.thumbnail->length};
+  }
+  return "";
 }
 
 std::string OpenMapWriter::Tail() {
-  std::string out;
-  AddLine(out, "]</script>");
-  AddLine(out, "<script>");
-  AddLine(out,
-          "var D=JSON.parse(document.getElementById('rows').textContent);");
-  AddLine(out,
-          "var mkr=D.map(function(a,i){return {lat:a[0],lng:a[1],alt:a[2],"
-          "msg:a[3],cam:a[4],tim:a[5],file:a[6],dis:0,at:i};});");
-  // Photographs with a date-time first, oldest first; those without keep
-  // their file-name order at the end.
-  AddLine(out,
-          "var dated=/^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$/;"
-          "if (ORDER_BY_TIME) mkr.sort(function(p,q){var a=dated.test(p.tim),"
-          "b=dated.test(q.tim);if (a!==b) return a?-1:1;"
-          "if (a&&p.tim!==q.tim) return p.tim<q.tim?-1:1;return p.at-q.at;});");
-  AddLine(out, "var dx=0;for (var i=0;i<mkr.length;i++){");
-  AddLine(out, PageFragment(embedded::kDistanceStepScript));
-  AddLine(out, "}");
-  AddLine(
-      out,
-      "function PopupHtml(m){return '<div class=\"photo-popup\"><a "
-      "href=\"'+m.file+'\" target=\"_blank\" title=\"Open the photo at full "
-      "size\"><img src=\"'+m.file+'\" alt=\"'+m.msg+'\"></a><b>'+m.msg+"
-      "'</b><br>Camera: '+m.cam+'<br>Date-time: '+m.tim+'<br>Latitude: "
-      "<b>'+m.lat+'</b><br>Longitude: <b>'+m.lng+'</b><br>Altitude: "
-      "<b>'+(m.alt===null?'---':m.alt+' m')+'</b><br>Distance: "
-      "<b>'+(Math.round(m.dis)/1000).toFixed(3)+' km</b></div>';}");
-  AddLine(out,
-          "var map=L.map('map');var layers={};var offline=document."
-          "getElementById('offline');");
-  // The line on the missing background map shows while tiles fail and goes
-  // as soon as one loads.
-  AddLine(out,
-          "TILES.forEach(function(t,i){var layer=L.tileLayer(t[1],t[2]);"
-          "layer.on('tileerror',function(){offline.hidden=false;});"
-          "layer.on('tileload',function(){offline.hidden=true;});"
-          "layers[t[0]]=layer;if (i===0) layer.addTo(map);});");
-  AddLine(out,
-          "if (TILES.length>1) L.control.layers(layers,null,{collapsed:true})."
-          "addTo(map);if (navigator.onLine===false) offline.hidden=false;");
-  // Large folders are grouped in chunks, so the page stays responsive while
-  // they are clustered; one popup serves every marker and gets its content
-  // (and so its photo) only when it opens.
-  AddLine(out,
-          "var icon=L.icon(ICON);var clustered=mkr.length>CLUSTER_ABOVE;"
-          "var group=clustered?L.markerClusterGroup({chunkedLoading:true,"
-          "chunkInterval:250,chunkDelay:1,chunkProgress:function(done,total)"
-          "{if (done===total) Ready();}}):L.featureGroup();");
-  AddLine(out,
-          "var markers=mkr.map(function(m,i){var marker=L.marker([m.lat,m.lng],"
-          "{icon:icon});marker.row=i;return marker;});");
-  AddLine(out,
-          "var popup=L.popup({maxWidth:340,minWidth:200});"
-          "function ShowPopup(i){popup.row=i;popup.setLatLng(markers[i]."
-          "getLatLng()).setContent(PopupHtml(mkr[i])).openOn(map);var img="
-          "popup.getElement().querySelector('img');img.onload=function(){"
-          "popup.update();};}");
-  AddLine(out, "group.on('click',function(e){ShowPopup(e.layer.row);});");
-  AddLine(out,
-          "if (mkr.length) map.fitBounds(L.latLngBounds(mkr.map(function(m)"
-          "{return [m.lat,m.lng];})),{padding:[30,30],maxZoom:16});"
-          "else map.setView([0,0],2);");
-  AddLine(out,
-          "window.openMap={map:map,layers:layers,group:group,markers:markers,"
-          "mkr:mkr,popup:popup,ShowPopup:ShowPopup,route:null,"
-          "clustered:clustered,ready:false};");
-  // The path comes once the markers are placed, so they are usable first.
-  AddLine(out,
-          "function Ready(){if (SHOW_PATH) window.openMap.route=L.polyline("
-          "mkr.map(function(m){return [m.lat,m.lng];}),{color:'#ff0000',"
-          "weight:3}).addTo(map);window.openMap.ready=true;}");
-  AddLine(out,
-          "group.addTo(map);if (clustered) {group.addLayers(markers);} else "
-          "{markers.forEach(function(m){group.addLayer(m);});Ready();}");
-  out += "\r\n";
-  AddLine(out, PageFragment(embedded::kHaversineScript));
-  AddLine(out, "</script>");
-  AddLine(out, "</body>");
-  AddLine(out, "</html>");
-  return out;
+  // The thumbnails first: the page names each by its key.
+  std::vector<ThumbnailJob> jobs;
+  jobs.reserve(photos_.size());
+  for (const OpenMapPhoto& p : photos_) {
+    jobs.push_back({p.photo_path, p.link, p.embedded_thumbnail});
+  }
+  const ThumbnailRun thumbnails = UpdateThumbnails(page_folder_, jobs);
+  for (size_t i = 0; i < photos_.size(); ++i) {
+    photos_[i].thumbnail = thumbnails.keys[i];
+    if (options_.embed_thumbnails) {
+      photos_[i].thumbnail_jpeg =
+          ReadThumbnail(page_folder_, thumbnails.keys[i]);
+    }
+  }
+  std::string page;
+  WriteOpenMapPage(options_, title_, photos_,
+                   [&](std::string_view bytes) { page += bytes; });
+  page_bytes_ = page.size();
+  return page;
 }
 
 OutputResult OpenMapSelect(const PhotoSet& photos,
@@ -382,11 +394,20 @@ OutputResult OpenMapSelect(const PhotoSet& photos,
                            const MapPageOptions& options,
                            const FrameOptions& frame,
                            const SweepControl& control) {
-  OpenMapWriter writer(options, frame.order == MarkerOrder::kTime,
-                       FolderTitle(photos.root));
-  return WriteOutput(
+  OpenMapWriter writer(options, page.parent_path(), FolderTitle(photos.root));
+  OutputResult result = WriteOutput(
       photos, {page, CreatedInFolderLine(page), "Cannot create Open Map"},
       writer, frame, control);
+  if (result.written && options.embed_thumbnails &&
+      writer.page_bytes() > kOpenMapLargePageBytes) {
+    result.message += "\nWarning: the page is " +
+                      std::to_string(writer.page_bytes() / 1'000'000) +
+                      " MB, with the thumbnails of " +
+                      std::to_string(writer.photo_count()) +
+                      " photos inside it; many mail services refuse files "
+                      "this large.";
+  }
+  return result;
 }
 
 }  // namespace rideridu

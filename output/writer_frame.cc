@@ -27,6 +27,7 @@ MarkerRecord MakeRecord(const PhotoSet& photos, const std::string& link_base,
   record.camera = position.camera;
   record.link = JoinLink(link_base, relative_path);
   record.photo_path = photos.root / relative_path;
+  record.thumbnail = position.thumbnail;
   return record;
 }
 
@@ -60,11 +61,16 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
     file.Write(writer.Record(record));
   };
   std::vector<MarkerRecord> held;
-  const SweepResult sweep = SweepMarkers(
+  int outside_dates = 0;
+  SweepResult sweep = SweepMarkers(
       photos,
       [&](const std::string& relative_path, const PhotoPosition& position) {
         MarkerRecord record =
             MakeRecord(photos, link_base, relative_path, position);
+        if (!options.dates.Contains(record.taken)) {
+          ++outside_dates;
+          return;
+        }
         if (options.order == MarkerOrder::kTime) {
           held.push_back(std::move(record));
         } else {
@@ -82,9 +88,19 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
                      });
     for (MarkerRecord& record : held) write(record);
   }
+  sweep.marker_count -= outside_dates;
   FinishOutput(sweep, static_cast<int>(photos.paths.size()), file,
                sweep.marker_count > 0 && !sweep.cancelled ? writer.Tail() : "",
                target.written_line, target.cannot_line, result);
+  if (outside_dates > 0 && sweep.marker_count == 0 && !sweep.cancelled) {
+    const std::string no_gps = "No GPS data present";
+    if (const size_t at = result.message.find(no_gps);
+        at != std::string::npos) {
+      result.message.replace(
+          at, no_gps.size(),
+          "No photograph with a position was taken within the dates");
+    }
+  }
   return result;
 }
 

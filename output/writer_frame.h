@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "date_range.h"
 #include "marker_record.h"
 #include "marker_sweep.h"
 #include "output_result.h"
@@ -36,6 +37,9 @@ enum class MarkerOrder {
 struct FrameOptions {
   MarkerOrder order = MarkerOrder::kName;
   bool keep_zero = false;  // write photographs at exactly 0° 0°
+  // Only photographs taken within these dates (--from, --to); a photograph
+  // without a valid date-time is outside every limited range.
+  DateRange dates;
 };
 
 // The output file and what the messages say about it.

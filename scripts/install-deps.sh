@@ -15,7 +15,7 @@ packages=(
   gpsbabel xvfb xauth imagemagick fonts-liberation util-linux
   libimage-exiftool-perl exiv2 hyperfine time
   ccache strace valgrind linux-perf
-  libjs-leaflet libjs-leaflet.markercluster
+  libjs-leaflet libturbojpeg0-dev libheif-dev
   openbox x11-apps x11-utils xdotool desktop-file-utils appstream help2man dpkg-dev fakeroot groff-base
   lintian
 )
@@ -41,12 +41,16 @@ if ((${#missing[@]})); then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Page tests drive Debian's chromium through playwright-core, pinned in the lock
-# file; a copy of the lock file beside the installed modules marks what is there.
-if [ -f tests/pages/package-lock.json ]; then
-  stamp=tests/pages/node_modules/.rideridu-lock
-  if ! cmp -s tests/pages/package-lock.json "$stamp" 2>/dev/null; then
-    (cd tests/pages && npm ci --no-audit --no-fund --loglevel=error)
-    cp tests/pages/package-lock.json "$stamp"
+# npm packages pinned in lock files: the scripts the Open map carries inside
+# itself (read by the build from output/third_party/node_modules), and
+# playwright-core, which drives Debian's chromium in the page tests. A copy of
+# the lock file beside the installed modules marks what is there.
+for dir in output/third_party tests/pages; do
+  if [ -f "$dir/package-lock.json" ]; then
+    stamp=$dir/node_modules/.rideridu-lock
+    if ! cmp -s "$dir/package-lock.json" "$stamp" 2>/dev/null; then
+      (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+      cp "$dir/package-lock.json" "$stamp"
+    fi
   fi
-fi
+done

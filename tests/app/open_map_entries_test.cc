@@ -53,8 +53,8 @@ class OpenMapEntriesTest : public QObject {
     const std::string page =
         ReadFileAt(fixture.photo_folder() + "/OpenMap.htm");
     QVERIFY(page.find("var SHOW_PATH=true;") != std::string::npos);
-    QVERIFY(page.find("\"a.jpg\"]\r\n,[-33.900000,151.200000,") !=
-            std::string::npos);
+    QVERIFY(page.find("\"lat\":[48850000,-33900000]") != std::string::npos);
+    QVERIFY(page.find("\"p\":[\"a.jpg\",\"c.jpg\"]") != std::string::npos);
 
     fixture.Find<QAction>("saveKmlAction")->trigger();
     const std::string kml = ReadFileAt(fixture.photo_folder() + "/Photos.kml");

@@ -43,12 +43,30 @@ TEST(CliOpenMapTest, WritesEachFileWithEveryPhotographThatHasAPosition) {
             "A file \"OpenMap.htm\" has been created in the folder containing "
             "the photographs\n");
   const std::string html = ReadFile(folder.path() / "OpenMap.htm");
-  const size_t rows = html.find("id=\"rows\">");
-  ASSERT_NE(rows, std::string::npos);
+  const std::string open = "id=\"photos\">";
+  const size_t columns = html.find(open);
+  ASSERT_NE(columns, std::string::npos);
+  const size_t start = columns + open.size();
   const auto data = nlohmann::json::parse(
-      html.substr(rows + 10, html.find("</script>", rows) - rows - 10));
-  EXPECT_EQ(data.size(), static_cast<size_t>(expected));
-  EXPECT_THAT(html, HasSubstr("var SHOW_PATH=true;var ORDER_BY_TIME=true;"));
+      html.substr(start, html.find("</script>", start) - start));
+  EXPECT_EQ(data.at("p").size(), static_cast<size_t>(expected));
+  EXPECT_THAT(html, HasSubstr("var SHOW_PATH=true;"));
+  // One thumbnail a photograph; a camera's own thumbnail is copied from the
+  // photograph byte for byte.
+  int copied = 0;
+  for (size_t i = 0; i < data.at("p").size(); ++i) {
+    const std::string name = data["p"][i];
+    const std::string thumbnail =
+        ReadFile(folder.path() / "OpenMap_files" /
+                 (data["th"][i].get<std::string>() + ".jpg"));
+    ASSERT_GT(thumbnail.size(), 2u) << name;
+    EXPECT_EQ(thumbnail.substr(0, 2), "\xFF\xD8") << name;
+    if (name.find('%') == std::string::npos &&
+        ReadFile(folder.path() / name).find(thumbnail) != std::string::npos) {
+      ++copied;
+    }
+  }
+  EXPECT_GT(copied, 0);
 
   EXPECT_EQ(RunCli("kml" + dir + " --path").exit_code, 0);
   const std::string kml = ReadFile(folder.path() / "Photos.kml");

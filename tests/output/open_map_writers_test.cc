@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "output/date_range.h"
 #include "output/geojson_file.h"
 #include "output/kml_file.h"
 #include "output/leaflet_assets.h"
@@ -66,6 +67,16 @@ std::string RunCommand(const std::string& command) {
   return run.output;
 }
 
+// The photo columns of a written page.
+nlohmann::json PhotoColumns(const std::string& page) {
+  const std::string open = "<script type=\"application/json\" id=\"photos\">";
+  const size_t at = page.find(open);
+  if (at == std::string::npos) return nullptr;
+  const size_t start = at + open.size();
+  return nlohmann::json::parse(
+      page.substr(start, page.find("</script>", start) - start));
+}
+
 TEST(OpenMapPageTest, IsOneFileWithItsLibrariesLicencesTitleAndIcon) {
   TempFolder root;
   const fs::path folder = root.path() / "Caf\xc3\xa9 <trip> & co";
@@ -81,15 +92,18 @@ TEST(OpenMapPageTest, IsOneFileWithItsLibrariesLicencesTitleAndIcon) {
             "A file \"OpenMap.htm\" has been created in the folder containing "
             "the photographs");
   const std::string page = ReadFile(folder / kOpenMapFileName);
-  EXPECT_THAT(page, HasSubstr("<meta charset=\"utf-8\">\r\n"));
+  EXPECT_THAT(page, HasSubstr("<meta charset=\"utf-8\">"));
   EXPECT_THAT(page, HasSubstr("<meta name=\"viewport\""));
   EXPECT_THAT(page,
               HasSubstr("<title>Caf&#233; &lt;trip&gt; &amp; co</title>"));
   EXPECT_THAT(page, HasSubstr("Copyright (c) 2010-2019, Vladimir Agafonkin"));
-  EXPECT_THAT(page, HasSubstr("Copyright (c) 2012-2017, David Leaver"));
+  EXPECT_THAT(page, HasSubstr("Copyright (c) 2021, Mapbox"));
   EXPECT_THAT(page, HasSubstr(std::string(embedded::kLeafletScript)));
-  EXPECT_THAT(page, HasSubstr(std::string(embedded::kMarkerClusterScript)));
-  // Nothing is loaded from beside the program or the page but the photos.
+  EXPECT_THAT(page, HasSubstr(std::string(embedded::kSuperclusterScript)));
+  EXPECT_THAT(page, HasSubstr(std::string(embedded::kOpenMapScript)));
+  EXPECT_THAT(page, Not(HasSubstr("{{")));
+  // Nothing is loaded from beside the program or the page but the photos
+  // and their thumbnails.
   EXPECT_THAT(page, Not(HasSubstr("pins/")));
   EXPECT_THAT(page, Not(HasSubstr("url(images/")));
   EXPECT_THAT(page, HasSubstr("iconUrl:'data:image/png;base64,"));
@@ -99,21 +113,29 @@ TEST(OpenMapPageTest, IsOneFileWithItsLibrariesLicencesTitleAndIcon) {
                 std::sregex_iterator(page.begin(), page.end(), open_tag), {}),
             std::distance(
                 std::sregex_iterator(page.begin(), page.end(), close_tag), {}));
-  // The rows in file-name order as JSON, with the photo's address encoded.
-  EXPECT_THAT(page,
-              HasSubstr("<script type=\"application/json\" id=\"rows\">[\r\n"
-                        "[51.501010,-0.141920,21.5,\"a 1\",\"Camera A\","
-                        "\"2024-05-06 07:08:09\",\"a%201.JPG\"]\r\n"
-                        ",[51.507330,-0.127670,null,"
-                        "\"b &amp; &lt;2&gt;\",\"Cam &quot;B&quot;\","
-                        "\"2024-05-06 08:15:00\",\"b%20%26%20%3C2%3E.jpg\""
-                        "]\r\n,[-33.500000,151.250000,-3.25,\"d 3\","
-                        "\"Cam D\",\"\",\"d%203.jpeg\"]\r\n]</script>"));
+  // The photos in file-name order as columns, the addresses encoded, the
+  // camera texts with markup references, one thumbnail each beside the page.
+  const nlohmann::json photos = PhotoColumns(page);
+  EXPECT_EQ(photos["lat"], nlohmann::json({51501010, 51507330, -33500000}));
+  EXPECT_EQ(photos["lng"], nlohmann::json({-141920, -127670, 151250000}));
+  EXPECT_EQ(photos["alt"], nlohmann::json({2150, nullptr, -325}));
+  EXPECT_EQ(photos["t"], nlohmann::json({20240506070809, 20240506081500, 0}));
+  EXPECT_EQ(photos["p"], nlohmann::json({"a%201.JPG", "b%20%26%20%3C2%3E.jpg",
+                                         "d%203.jpeg"}));
+  EXPECT_EQ(photos["cams"],
+            nlohmann::json({"Camera A", "Cam &quot;B&quot;", "Cam D"}));
+  EXPECT_EQ(photos["cam"], nlohmann::json({0, 1, 2}));
+  ASSERT_EQ(photos["th"].size(), 3u);
+  for (const auto& key : photos["th"]) {
+    EXPECT_TRUE(fs::is_regular_file(folder / "OpenMap_files" /
+                                    (key.get<std::string>() + ".jpg")))
+        << key;
+  }
 }
 
-TEST(OpenMapPageTest, StaysUnder300BytesPerMarkerBeyondItsLibraries) {
+TEST(OpenMapPageTest, StaysUnder120BytesPerMarkerBeyondItsLibraries) {
   TempFolder folder;
-  // Long but ordinary texts: a 20-character name, a camera model, a date.
+  // Long but ordinary texts: a 23-character name, a camera model, a date.
   const std::string photo =
       BuildJpeg(GeotaggedPhoto(-33.856783, 151.215297, 1234.25,
                                "Canon EOS 5D Mark IV", "2024:05:06 07:08:09"));
@@ -128,7 +150,70 @@ TEST(OpenMapPageTest, StaysUnder300BytesPerMarkerBeyondItsLibraries) {
   const auto one = fs::file_size(page);
   OpenMapSelect({folder.path(), files}, page, {});
   const auto all = fs::file_size(folder.path() / kOpenMapFileName);
-  EXPECT_LE((all - one) / 199, 300u);
+  EXPECT_LE((all - one) / 199, 120u);
+}
+
+TEST(OpenMapPageTest, LeavesOutPhotosOutsideTheDatesAndOrdersByTime) {
+  TempFolder folder;
+  const auto files =
+      WritePhotos(folder.path(),
+                  {{"1.jpg", 1, 1, std::nullopt, "C", "2024:05:07 10:00:00"},
+                   {"2.jpg", 2, 2, std::nullopt, "C", "2023:12:31 23:59:59"},
+                   {"3.jpg", 3, 3, std::nullopt, "C", ""},
+                   {"4.jpg", 4, 4, std::nullopt, "C", "2024:01:01 00:00:00"},
+                   {"5.jpg", 5, 5, std::nullopt, "C", "2024:05:06 10:00:00"}});
+  const PhotoSet photos{folder.path(), files};
+  const fs::path page = folder.path() / kOpenMapFileName;
+  FrameOptions frame;
+  frame.order = MarkerOrder::kTime;
+  OpenMapSelect(photos, page, {}, frame);
+  EXPECT_EQ(PhotoColumns(ReadFile(folder.path() / kOpenMapFileName))["p"],
+            nlohmann::json({"2.jpg", "4.jpg", "5.jpg", "1.jpg", "3.jpg"}));
+
+  frame.dates = {ParseRangeDate("2024", false),
+                 ParseRangeDate("2024-05-06", true)};
+  const OutputResult result = OpenMapSelect(photos, page, {}, frame);
+  EXPECT_EQ(result.marker_count, 2);
+  EXPECT_EQ(PhotoColumns(ReadFile(folder.path() / kOpenMapFileName))["p"],
+            nlohmann::json({"4.jpg", "5.jpg"}));
+
+  // Nothing within the dates: no page, and the earlier one stays.
+  frame.dates = {ParseRangeDate("2020", false), ParseRangeDate("2020", true)};
+  const OutputResult none = OpenMapSelect(photos, page, {}, frame);
+  EXPECT_FALSE(none.written);
+  EXPECT_THAT(none.message, HasSubstr("No photograph with a position was "
+                                      "taken within the dates\nCannot create "
+                                      "Open Map"));
+  EXPECT_EQ(
+      PhotoColumns(ReadFile(folder.path() / kOpenMapFileName))["p"].size(), 2u);
+}
+
+TEST(OpenMapPageTest, CarriesItsThumbnailsInsideWhenAsked) {
+  TempFolder folder;
+  const auto files =
+      WritePhotos(folder.path(), {{"a.jpg", 1, 2, 3}, {"b.jpg", 4, 5, 6}});
+  MapPageOptions options;
+  options.embed_thumbnails = true;
+  const OutputResult result = OpenMapSelect(
+      {folder.path(), files}, folder.path() / kOpenMapFileName, options);
+  ASSERT_TRUE(result.written);
+  EXPECT_THAT(result.message, Not(HasSubstr("Warning")));
+  const std::string page = ReadFile(folder.path() / kOpenMapFileName);
+  const std::string open =
+      "<script type=\"application/json\" id=\"thumbnails\">";
+  const size_t start = page.find(open) + open.size();
+  const nlohmann::json inside = nlohmann::json::parse(
+      page.substr(start, page.find("</script>", start) - start));
+  const nlohmann::json keys = PhotoColumns(page)["th"];
+  ASSERT_EQ(inside.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string bytes = ReadFile(folder.path() / "OpenMap_files" /
+                                       (keys[i].get<std::string>() + ".jpg"));
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(inside[i].get<std::string>().substr(0, 8), "/9j/4AAQ")
+        << "a JPEG in base64";
+    EXPECT_EQ(inside[i].get<std::string>().size(), (bytes.size() + 2) / 3 * 4);
+  }
 }
 
 TEST(OpenMapPageTest, RefusesATileTemplateItCannotUseAndEscapesTheCredit) {
@@ -157,13 +242,16 @@ TEST(OpenMapPageTest, RefusesATileTemplateItCannotUseAndEscapesTheCredit) {
   MapPageOptions options;
   options.tile_url = "https://tiles.example.org/{z}/{x}/{y}.png";
   options.tile_attribution = "</script><b>'Mine'</b> \\ \xc2\xa9";
-  const std::string head = OpenMapWriter(options, false, "t").Head();
-  EXPECT_THAT(head,
+  std::string page;
+  WriteOpenMapPage(options, "t", {},
+                   [&page](std::string_view bytes) { page += bytes; });
+  EXPECT_THAT(page,
               HasSubstr("var TILES=[['Map','https://tiles.example.org/{z}/{x}/"
                         "{y}.png',{maxZoom:19,attribution:'&lt;/script&gt;&lt;"
                         "b&gt;&#39;Mine&#39;&lt;/b&gt; \\\\ \\u00A9'}]];"));
   options.tile_url = "https://x.org/{z}/{x}/{y}'";
-  EXPECT_THROW(OpenMapWriter(options, false, "t"), std::invalid_argument);
+  EXPECT_THROW(WriteOpenMapPage(options, "t", {}, [](std::string_view) {}),
+               std::invalid_argument);
 }
 
 TEST(OpenMapPageTest, ShowsDateTimesAsDatesAndLeavesOthersAsTheyAre) {

@@ -83,10 +83,9 @@ TEST(PhotoLinkTest, TwoFilesWhoseNamesLookAlikeStayTwo) {
   const fs::path page = folder.path() / kOpenMapFileName;
   ASSERT_TRUE(OpenMapSelect(photos, page, {}).written);
   const std::string text = testing::ReadFile(page);
-  EXPECT_THAT(text, HasSubstr("\"caf\\\\xE9\",\"Test Camera\","));
-  EXPECT_THAT(text, HasSubstr("\"caf%E9.jpg\"]"));
-  EXPECT_THAT(text, HasSubstr("\"caf\\u00E9\",\"Test Camera\","));
-  EXPECT_THAT(text, HasSubstr("\"caf%C3%A9.jpg\"]"));
+  // The page's columns: names, then links, in the same order.
+  EXPECT_THAT(text, HasSubstr("\"n\":[\"caf\\u00E9\",\"caf\\\\xE9\"]"));
+  EXPECT_THAT(text, HasSubstr("\"p\":[\"caf%C3%A9.jpg\",\"caf%E9.jpg\"]"));
 }
 
 }  // namespace

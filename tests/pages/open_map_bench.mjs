@@ -1,12 +1,15 @@
 #!/usr/bin/env node
-// Measures the Open map at 10,000 markers in headless Chromium with tile
-// requests answered by a local PNG: the page's size per marker beyond the
-// inlined libraries, the time from navigation until every marker is clustered
-// and drawn, and which photos a popup loads.
+// Measures the Open map in headless Chromium with tile requests answered by a
+// local PNG, side by side with another build's page (--before) in the same
+// run: page bytes a marker beyond the libraries, navigation until the markers
+// are drawn and the page takes input, the JS heap then, and the longest
+// main-thread task while panning and zooming. With --thumbnails N it times
+// instead the thumbnails of N JPEG photos, first and unchanged second run,
+// against the sweep alone (`rideridu-cli gpx`).
 //
 //   node tests/pages/open_map_bench.mjs build/stage/rideridu-cli \
-//        build/tests/pages/rideridu-page-photos [--markers 10000] [--runs 5]
-//        [--path]
+//        build/tests/pages/rideridu-page-photos [--before OLD-CLI]
+//        [--markers 10000,100000] [--runs 5] [--path] [--thumbnails N]
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -21,84 +24,185 @@ const { values, positionals } = parseArgs({
     markers: { type: 'string', default: '10000' },
     runs: { type: 'string', default: '5' },
     path: { type: 'boolean', default: false },
+    before: { type: 'string' },
+    thumbnails: { type: 'string' },
   },
 });
 if (positionals.length !== 2) {
   console.error('usage: open_map_bench.mjs RIDERIDU-CLI PAGE-PHOTOS ' +
-                '[--markers N] [--runs N]');
+                '[--before OLD-CLI] [--markers N,M] [--runs N] [--path] ' +
+                '[--thumbnails N]');
   process.exit(2);
 }
 const [cli, makePhotos] = positionals.map((p) => path.resolve(p));
-const count = Number(values.markers);
+const runs = Number(values.runs);
+const here = path.dirname(new URL(import.meta.url).pathname);
 
 function Run(command, args, input) {
-  const result = spawnSync(command, args, { input, encoding: 'utf8' });
+  const result = spawnSync(command, args, { input, encoding: 'utf8',
+                                            maxBuffer: 1 << 28 });
   if (result.status !== 0) {
     throw new Error(`${command} failed: ${result.stderr}${result.stdout}`);
   }
   return result.stdout;
 }
+function Median(list) {
+  const sorted = [...list].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+function Timed(fn) {
+  const started = performance.now();
+  fn();
+  return performance.now() - started;
+}
+function Load() {
+  return os.loadavg().map((l) => l.toFixed(1)).join(' ');
+}
 
-const root = fs.mkdtempSync(path.join(os.tmpdir(), 'rideridu-openmap-bench-'));
-const browser = await OpenMapBrowser.Launch();
-try {
-  // A 20-character name, a camera model, an altitude and a date-time each:
-  // the ordinary photograph of a phone.
+// A library as a phone fills it: a 23-character name, a camera model, an
+// altitude and a date-time each, many photos at a few hundred places over
+// four years, some at the very same spot.
+function Specs(count) {
   const specs = [];
   for (let i = 0; i < count; ++i) {
+    const place = (i * 7919) % 400;
+    const day = Math.floor(i * 1460 / count);
+    const date = new Date(Date.UTC(2021, 0, 1 + day, 8, 0, i % 3600));
+    const stamp = date.toISOString().replace(/-/g, ':').replace('T', ' ')
+      .slice(0, 19);
     specs.push({ file: `IMG_20240506_${String(i).padStart(6, '0')}.jpg`,
-                 lat: 45 + (i % 100) / 37, lon: 5 + Math.floor(i / 100) / 41,
-                 alt: 100 + (i % 900) / 4, camera: 'Pixel 7 Pro',
-                 datetime: '2024:05:06 07:08:09' });
+                 lat: 35 + (place % 20) * 1.1 + (i % 5 === 0 ? 0 : (i % 97) / 5000),
+                 lon: -5 + Math.floor(place / 20) * 1.4 + (i % 5 === 0 ? 0 : (i % 89) / 5000),
+                 alt: 100 + (i % 900) / 4, camera: i % 3 ? 'Pixel 7 Pro' : 'iPhone 13',
+                 datetime: stamp });
   }
-  const folder = path.join(root, 'photos');
-  const one = path.join(root, 'one');
-  const picture = path.join(path.dirname(new URL(import.meta.url).pathname),
-                            'stand-ins', 'photo.jpg');
-  Run(makePhotos, [folder, picture], JSON.stringify(specs));
-  Run(makePhotos, [one, picture], JSON.stringify(specs.slice(0, 1)));
-  Run(cli, ['openmap', one]);
-  let started = performance.now();
-  Run(cli, ['openmap', folder, ...(values.path ? ['--path'] : [])]);
-  const writeMs = performance.now() - started;
-  const page = path.join(folder, 'OpenMap.htm');
-  const size = fs.statSync(page).size;
-  const base = fs.statSync(path.join(one, 'OpenMap.htm')).size;
-  console.log(`markers: ${count}`);
-  console.log(`page: ${size} bytes; with one marker ${base} bytes; ` +
-              `${((size - base) / (count - 1)).toFixed(1)} bytes per marker ` +
-              'beyond the libraries');
-  console.log(`rideridu-cli openmap (sweep and write): ${writeMs.toFixed(0)} ms`);
-
-  const times = [];
-  for (let run = 0; run < Number(values.runs); ++run) {
-    times.push(await browser.Open(page));
-  }
-  times.sort((a, b) => a - b);
-  console.log('navigation to every marker clustered and drawn, ms: ' +
-              `${times.map((t) => t.toFixed(0)).join(', ')} ` +
-              `(median ${times[Math.floor(times.length / 2)].toFixed(0)})`);
-  const snapshot = await browser.Snapshot();
-  console.log(`drawn: ${snapshot.clusterElements} clusters, ` +
-              `${snapshot.markerElements} single markers`);
-
-  // Which photos the page holds before and after one popup opened (a photo
-  // is only ever asked for by the popup's image).
-  const photos = async () => (await browser.Snapshot()).photoImages;
-  const before = await photos();
-  started = performance.now();
-  await browser.OpenPopup(1234);
-  const popupMs = performance.now() - started;
-  const after = await photos();
-  console.log(`photos loaded before any popup: ${before.length}; after ` +
-              `opening one: ${after.length} (${after.map((p) => path.basename(
-                decodeURIComponent(p))).join(', ')}), popup with its photo ` +
-              `shown in ${popupMs.toFixed(0)} ms (zooming into its cluster)`);
-  if (browser.errors.length || browser.blocked.length) {
-    console.error(browser.errors, browser.blocked);
-    process.exitCode = 1;
-  }
-} finally {
-  await browser.Close();
-  fs.rmSync(root, { recursive: true, force: true });
+  return specs;
 }
+
+async function MeasurePage(browser, page, count) {
+  const ready = [];
+  const heap = [];
+  let longest = null;
+  const cdp = await browser.context.newCDPSession(browser.page);
+  await cdp.send('Performance.enable');
+  const cpu = [];
+  const metric = async (name) => (await cdp.send('Performance.getMetrics'))
+    .metrics.find((m) => m.name === name).value;
+  for (let run = 0; run < runs; ++run) {
+    ready.push(await browser.Open(page));
+    // Main-thread busy time since the navigation (the counter starts again
+    // with each page).
+    cpu.push(await metric('TaskDuration') * 1000);
+    // The live heap: what the page holds once its garbage is collected.
+    await cdp.send('HeapProfiler.collectGarbage');
+    heap.push(await metric('JSHeapUsedSize') / 1e6);
+  }
+  // Pan and zoom as a user does, with every main-thread task over 50 ms
+  // recorded.
+  longest = await browser.page.evaluate(async () => {
+    const tasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) tasks.push(e.duration);
+    }).observe({ type: 'longtask', buffered: false });
+    const map = (window.openMap.map);
+    const settle = () => new Promise((resolve) => {
+      map.once('moveend', () => setTimeout(resolve, 50));
+    });
+    const steps = [() => map.zoomIn(1), () => map.zoomIn(1), () => map.panBy([300, 0]),
+                   () => map.panBy([0, 250]), () => map.zoomIn(2), () => map.panBy([-400, -100]),
+                   () => map.zoomOut(3), () => map.panBy([200, 200]), () => map.zoomOut(1)];
+    for (const step of steps) {
+      const done = settle();
+      step();
+      await done;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    return { count: tasks.length, max: Math.max(0, ...tasks) };
+  });
+  await cdp.detach();
+  const snapshot = await browser.page.evaluate(() => ({
+    clusters: document.querySelectorAll('.photo-cluster, .marker-cluster').length,
+    markers: document.querySelectorAll(
+      '.leaflet-marker-icon:not(.photo-cluster):not(.marker-cluster)').length,
+  }));
+  return { ready, cpu, heap, longest, snapshot };
+}
+
+async function PageBench() {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'rideridu-openmap-bench-'));
+  const browser = await OpenMapBrowser.Launch();
+  try {
+    for (const count of values.markers.split(',').map(Number)) {
+      const folder = path.join(root, `photos-${count}`);
+      const one = path.join(root, `one-${count}`);
+      Run(makePhotos, [folder], JSON.stringify(Specs(count)));
+      Run(makePhotos, [one], JSON.stringify(Specs(1)));
+      console.log(`\n## ${count} photos (load average ${Load()})`);
+      const builds = [['after', cli]];
+      if (values.before) builds.unshift(['before', path.resolve(values.before)]);
+      for (const [label, program] of builds) {
+        const args = values.path ? ['--path'] : [];
+        Run(program, ['openmap', one, ...args]);
+        const writeMs = Timed(() => Run(program, ['openmap', folder, ...args]));
+        const page = path.join(folder, 'OpenMap.htm');
+        const size = fs.statSync(page).size;
+        const base = fs.statSync(path.join(one, 'OpenMap.htm')).size;
+        const m = await MeasurePage(browser, page, count);
+        console.log(`${label}: page ${size} bytes (${base} with one photo), ` +
+                    `${((size - base) / (count - 1)).toFixed(1)} bytes a ` +
+                    `marker; written in ${writeMs.toFixed(0)} ms`);
+        console.log(`  ready, ms: ${m.ready.map((t) => t.toFixed(0)).join(', ')}` +
+                    ` (median ${Median(m.ready).toFixed(0)})`);
+        console.log(`  main-thread busy until ready, ms: ${m.cpu.map((t) => t.toFixed(0)).join(', ')}` +
+                    ` (median ${Median(m.cpu).toFixed(0)})`);
+        console.log(`  live JS heap at ready, MB: ${m.heap.map((h) => h.toFixed(0)).join(', ')}` +
+                    ` (median ${Median(m.heap).toFixed(0)})`);
+        console.log(`  pan and zoom: ${m.longest.count} tasks over 50 ms, ` +
+                    `longest ${m.longest.max.toFixed(0)} ms`);
+        console.log(`  drawn at first view: ${m.snapshot.clusters} clusters, ` +
+                    `${m.snapshot.markers} single markers; load ${Load()}`);
+        if (browser.errors.length || browser.blocked.length) {
+          console.error(browser.errors, browser.blocked);
+          process.exitCode = 1;
+        }
+        fs.rmSync(page);
+      }
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  } finally {
+    await browser.Close();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+}
+
+// Thumbnails of N photos with a picture (no embedded thumbnail: each is
+// decoded at a reduced scale), first run and unchanged second run, against
+// the sweep alone.
+function ThumbnailBench(count) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'rideridu-thumbs-bench-'));
+  try {
+    const folder = path.join(root, 'photos');
+    Run(makePhotos, [folder, path.join(here, 'stand-ins', 'photo.jpg')],
+        JSON.stringify(Specs(count)));
+    console.log(`\n## thumbnails of ${count} photos (640 x 400 JPEGs), ` +
+                `load average ${Load()}`);
+    Run(cli, ['gpx', folder]);  // warms the page cache
+    const sweep = [];
+    for (let run = 0; run < runs; ++run) sweep.push(Timed(() => Run(cli, ['gpx', folder])));
+    const first = Timed(() => Run(cli, ['openmap', folder]));
+    const second = [];
+    for (let run = 0; run < runs; ++run) second.push(Timed(() => Run(cli, ['openmap', folder])));
+    const made = fs.readdirSync(path.join(folder, 'OpenMap_files')).length;
+    console.log(`sweep alone (gpx), ms: ${sweep.map((t) => t.toFixed(0)).join(', ')} ` +
+                `(median ${Median(sweep).toFixed(0)})`);
+    console.log(`openmap first run (${made} thumbnails made): ${first.toFixed(0)} ms`);
+    console.log(`openmap unchanged second run, ms: ${second.map((t) => t.toFixed(0)).join(', ')} ` +
+                `(median ${Median(second).toFixed(0)}, ` +
+                `${(Median(second) / Median(sweep)).toFixed(2)} x the sweep); load ${Load()}`);
+  } finally {
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+}
+
+if (values.thumbnails) ThumbnailBench(Number(values.thumbnails));
+else await PageBench();

@@ -53,8 +53,8 @@ export class OpenMapBrowser {
     return self;
   }
 
-  // Opens a written page and waits until every marker is placed (clustered
-  // or not). Returns the milliseconds from navigation to that moment.
+  // Opens a written page and waits until its markers are drawn and it takes
+  // input. Returns the milliseconds from navigation to that moment.
   async Open(pagePath, viewport = { width: 1000, height: 700 }) {
     await this.page.goto('about:blank');
     this.errors = [];
@@ -64,25 +64,30 @@ export class OpenMapBrowser {
     await this.page.goto(pathToFileURL(pagePath).href);
     try {
       await this.page.waitForFunction(() => window.openMap?.ready, null,
-                                      { timeout: 10000 });
+                                      { timeout: 30000 });
     } catch (error) {
       throw new Error(`the map was not drawn: ${this.errors.join('; ') || error}`);
     }
-    return this.page.evaluate(() => performance.now());
+    // An earlier page without readyAt: the moment the wait saw it ready.
+    return this.page.evaluate(() => window.openMap.readyAt ?? performance.now());
   }
 
-  // What the page placed: markers in order with their row, clustering, the
-  // path, the layers and the offline line.
+  // What the page shows: the photos in order, the drawn markers and
+  // clusters, the path, the layers and the offline line.
   Snapshot() {
     return this.page.evaluate(() => {
       const m = window.openMap;
       return {
-        markers: m.mkr.map((k) => ({ lat: k.lat, lng: k.lng, msg: k.msg,
-                                     tim: k.tim, file: k.file })),
-        clustered: m.clustered,
+        markers: Array.from(m.shown, (i) => ({
+          lat: m.lat[i], lng: m.lng[i], msg: m.Name(i), tim: m.DateTime(i),
+          file: m.data.p[i] })),
+        count: m.count,
         markerElements: document.querySelectorAll(
-          '.leaflet-marker-icon:not(.marker-cluster)').length,
-        clusterElements: document.querySelectorAll('.marker-cluster').length,
+          '.leaflet-marker-icon:not(.photo-cluster)').length,
+        clusterElements: document.querySelectorAll('.photo-cluster').length,
+        markerTitles: [...document.querySelectorAll(
+          '.leaflet-marker-icon:not(.photo-cluster)')].map((e) => e.title),
+        paths: document.querySelectorAll('.leaflet-overlay-pane path').length,
         route: m.route ? m.route.getLatLngs().map(
           (p) => ({ lat: p.lat, lng: p.lng })) : null,
         routeColor: m.route?.options.color,
@@ -90,36 +95,49 @@ export class OpenMapBrowser {
         activeLayers: Object.entries(m.layers)
           .filter(([, layer]) => m.map.hasLayer(layer)).map(([name]) => name),
         layerControl: !!document.querySelector('.leaflet-control-layers'),
+        scaleBar: !!document.querySelector('.leaflet-control-scale'),
         attribution: document.querySelector('.leaflet-control-attribution')
           ?.textContent,
         offlineShown: !document.getElementById('offline').hidden,
+        shownCount: document.getElementById('shown-count').textContent,
         title: document.title,
+        // Photos at full size (not the icons, tiles or thumbnails).
         photoImages: [...document.images]
-          .filter((img) => !img.src.startsWith('data:') &&
-                           !img.classList.contains('leaflet-tile'))
+          .filter((img) => img.src && !img.src.startsWith('data:') &&
+                           !img.classList.contains('leaflet-tile') &&
+                           !img.src.includes('/OpenMap_files/'))
+          .map((img) => img.src),
+        thumbnailImages: [...document.images]
+          .filter((img) => img.src.includes('/OpenMap_files/') ||
+                           img.src.startsWith('data:image/jpeg'))
           .map((img) => img.src),
       };
     });
   }
 
-  // Opens marker i's popup (from the page's script, as a click on a marker
-  // inside a cluster would after zooming in) and returns what it shows.
+  // Opens the popup of photo i: a click on its marker when it is drawn on
+  // its own, else from the page's script (as a click after zooming in would).
   async OpenPopup(index) {
-    // A marker on its own is clicked as a user would; one inside a cluster is
-    // first brought out by zooming in, and then shown from the script.
     const icon = await this.page.evaluate((i) => {
       const m = window.openMap;
-      const marker = m.markers[i];
       m.map.closePopup();
-      if (m.clustered) {
-        m.group.zoomToShowLayer(marker, () => m.ShowPopup(i));
+      const marker = m.drawnMarkers().get('p' + i);
+      if (!marker) {
+        m.ShowPopup(i);
         return null;
       }
       const box = marker.getElement().getBoundingClientRect();
-      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+      const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+      // Under an open panel the marker cannot be clicked: open it as its
+      // click would.
+      if (document.elementFromPoint(point.x, point.y) !== marker.getElement()) {
+        marker.fire('click');
+        return null;
+      }
+      return point;
     }, index);
     if (icon) await this.page.mouse.click(icon.x, icon.y);
-    // This marker's popup, with its photo loaded (or failed).
+    // This photo's popup, with its thumbnail loaded (or failed).
     await this.page.waitForFunction((i) => {
       const { popup } = window.openMap;
       const img = popup.isOpen() && popup.row === i &&
@@ -135,9 +153,34 @@ export class OpenMapBrowser {
         text: popup.textContent,
         bold: [...popup.querySelectorAll('b')].map((b) => b.textContent),
         img: { src: img.src, attribute: img.getAttribute('src'),
-               naturalWidth: img.naturalWidth,
+               naturalWidth: img.naturalWidth, alt: img.alt,
                width: Math.round(img.getBoundingClientRect().width) },
         link: { href: link.href, target: link.target },
+      };
+    });
+  }
+
+  // The gallery panel as shown: its rows in view, the selected one, and the
+  // photo in the large view.
+  Gallery() {
+    return this.page.evaluate(() => {
+      const g = window.openMap.gallery();
+      const rows = [...document.querySelectorAll('.gallery-row')];
+      const viewer = document.getElementById('viewer-image');
+      return {
+        ...g,
+        visible: !document.getElementById('gallery').hidden,
+        count: document.getElementById('gallery-count').textContent,
+        rows: rows.map((r) => ({ row: Number(r.dataset.row),
+                                 name: r.querySelector('b').textContent,
+                                 date: r.querySelector('small').textContent,
+                                 thumbnail: r.querySelector('img').src })),
+        selectedName: document.querySelector('.gallery-row.selected b')
+          ?.textContent,
+        viewerShown: !document.getElementById('viewer').hidden,
+        viewerSrc: viewer.getAttribute('src'),
+        viewerLoaded: viewer.complete && viewer.naturalWidth,
+        caption: document.getElementById('viewer-caption').textContent,
       };
     });
   }

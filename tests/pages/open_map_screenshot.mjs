@@ -1,9 +1,11 @@
 #!/usr/bin/env node
 // Writes a PNG of a written Open map with tile requests answered by the local
-// PNG (so the background is a plain grid), optionally with one popup open.
+// PNG (so the background is a plain grid), optionally with one popup open, or
+// the gallery of the largest cluster open (its row N selected), and the date
+// panel open.
 //
 //   node tests/pages/open_map_screenshot.mjs PHOTOS/OpenMap.htm OUT.png
-//        [--popup N] [--width 1000] [--height 700]
+//        [--popup N] [--gallery N] [--dates] [--width 1000] [--height 700]
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 
@@ -13,6 +15,8 @@ const { values, positionals } = parseArgs({
   allowPositionals: true,
   options: {
     popup: { type: 'string' },
+    gallery: { type: 'string' },
+    dates: { type: 'boolean', default: false },
     width: { type: 'string', default: '1000' },
     height: { type: 'string', default: '700' },
   },
@@ -30,6 +34,17 @@ try {
                                  height: Number(values.height) });
   await browser.page.waitForSelector('.leaflet-tile-loaded');
   if (values.popup !== undefined) await browser.OpenPopup(Number(values.popup));
+  if (values.dates) await browser.page.click('.dates summary');
+  if (values.gallery !== undefined) {
+    const clusters = browser.page.locator('.photo-cluster');
+    const counts = (await clusters.allTextContents()).map(Number);
+    await clusters.nth(counts.indexOf(Math.max(...counts))).click();
+    for (let i = 0; i < Number(values.gallery); ++i) {
+      await browser.page.keyboard.press('ArrowDown');
+    }
+    await browser.page.waitForFunction(() => [...document.querySelectorAll(
+      '.gallery-row img')].every((img) => img.complete));
+  }
   await browser.page.waitForTimeout(400);  // the popup's fade and pan
   await browser.page.screenshot({ path: outPath });
   const snapshot = await browser.Snapshot();

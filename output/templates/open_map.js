@@ -1,0 +1,455 @@
+// The Open map's script: reads the photo columns, clusters them with
+// Supercluster, draws only what is in view, and runs the popups, the gallery
+// of a place, the photo viewer and the date filter. Settings (TILES, ICON,
+// SHOW_PATH, THUMBS) come from the script element before this one.
+(function () {
+  'use strict';
+
+  // The columns, one entry a photo in the page's order: latitude and
+  // longitude in millionths of a degree, altitude in centimetres (or null),
+  // date-time taken as the number YYYYMMDDhhmmss (0: none), the camera's
+  // index in `cams`, the photo's address relative to the page (percent
+  // encoded) and its thumbnail's name.
+  var D = JSON.parse(document.getElementById('photos').textContent);
+  var EMBEDDED = JSON.parse(document.getElementById('thumbnails').textContent);
+  var N = D.p.length;
+  var lat = new Float64Array(N), lng = new Float64Array(N);
+  for (var k = 0; k < N; k++) { lat[k] = D.lat[k] / 1e6; lng[k] = D.lng[k] / 1e6; }
+  var decoder = document.createElement('textarea');
+  // Camera names arrive with markup references; they are shown as text.
+  var cams = D.cams.map(function (c) { decoder.innerHTML = c; return decoder.value; });
+
+  // ---- Texts of a photo ----------------------------------------------------
+  var names = new Array(N);
+  // The shown name the program wrote (bytes that are no UTF-8 as \xHH, so
+  // that two files never look alike), its markup references read.
+  function Name(i) {
+    if (names[i] !== undefined) return names[i];
+    decoder.innerHTML = D.n[i];
+    return (names[i] = decoder.value);
+  }
+  function Pad(n) { return (n < 10 ? '0' : '') + n; }
+  function DateTime(i) {
+    var t = D.t[i];
+    if (!t) return '';
+    var s = String(t);
+    return s.substr(0, 4) + '-' + s.substr(4, 2) + '-' + s.substr(6, 2) + ' ' +
+      s.substr(8, 2) + ':' + s.substr(10, 2) + ':' + s.substr(12, 2);
+  }
+  function Thumbnail(i) {
+    if (EMBEDDED.length) return 'data:image/jpeg;base64,' + EMBEDDED[i];
+    return THUMBS + D.th[i] + '.jpg';
+  }
+  function El(tag, attributes, text) {
+    var e = document.createElement(tag);
+    for (var a in attributes) e.setAttribute(a, attributes[a]);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  // ---- The map -------------------------------------------------------------
+  var map = L.map('map', { zoomControl: true });
+  var layers = {};
+  var offline = document.getElementById('offline');
+  TILES.forEach(function (t, i) {
+    var layer = L.tileLayer(t[1], t[2]);
+    layer.on('tileerror', function () { offline.hidden = false; });
+    layer.on('tileload', function () { offline.hidden = true; });
+    layers[t[0]] = layer;
+    if (i === 0) layer.addTo(map);
+  });
+  if (TILES.length > 1) L.control.layers(layers, null, { collapsed: true }).addTo(map);
+  if (navigator.onLine === false) offline.hidden = false;
+  L.control.scale().addTo(map);
+  var icon = L.icon(ICON);
+
+  // ---- What is shown: the photos in the date range, their distances --------
+  var shown = new Int32Array(0);   // photo indexes in page order
+  var distance = new Float64Array(N);  // running metres along the shown photos
+  var index = null;                // Supercluster over the shown photos
+  var route = null;
+  // Whole metres on a sphere of 6371.071 km, as the other pages count them.
+  function Haversine(i, j) {
+    var R = 1000 * 6371.071, rlat1 = lat[i] * (Math.PI / 180), rlat2 = lat[j] * (Math.PI / 180);
+    var difflat = rlat2 - rlat1, difflon = (lng[j] - lng[i]) * (Math.PI / 180);
+    var d = 2 * R * Math.asin(Math.sqrt(Math.sin(difflat / 2) * Math.sin(difflat / 2) +
+      Math.cos(rlat1) * Math.cos(rlat2) * Math.sin(difflon / 2) * Math.sin(difflon / 2)));
+    return parseInt(d);
+  }
+  function Show(list) {
+    shown = list;
+    var total = 0;
+    for (var s = 0; s < list.length; s++) {
+      if (s > 0) total += Haversine(list[s - 1], list[s]);
+      distance[list[s]] = total;
+    }
+    var points = new Array(list.length);
+    for (var q = 0; q < list.length; q++) {
+      var i = list[q];
+      points[q] = { geometry: { coordinates: [lng[i], lat[i]] }, i: i, s: q };
+    }
+    index = new Supercluster({ radius: 60, maxZoom: 17, minPoints: 2 });
+    index.load(points);
+    if (route) { map.removeLayer(route); route = null; }
+    if (SHOW_PATH && list.length) {
+      var line = new Array(list.length);
+      for (var r = 0; r < list.length; r++) line[r] = [lat[list[r]], lng[list[r]]];
+      route = L.polyline(line, { color: '#ff0000', weight: 3, interactive: false }).addTo(map);
+    }
+    window.openMap.route = route;
+    window.openMap.shown = shown;
+    CloseGallery();
+    map.closePopup();
+    Draw(true);
+    UpdateCount();
+  }
+
+  // ---- Markers in view -----------------------------------------------------
+  // Keyed by cluster id or photo, so that panning keeps what stays in view.
+  var drawn = new Map();
+  var markerLayer = L.layerGroup().addTo(map);
+  function ClusterIcon(count, stack) {
+    var size = count < 10 ? 30 : count < 100 ? 36 : count < 1000 ? 42 : 50;
+    return L.divIcon({ html: String(count), className: 'photo-cluster' + (stack ? ' stack' : ''),
+                       iconSize: [size, size] });
+  }
+  function Draw(reset) {
+    if (reset) { markerLayer.clearLayers(); drawn = new Map(); }
+    if (!index || !map._loaded) return;
+    var b = map.getBounds().pad(0.2);
+    var west = b.getWest(), east = b.getEast();
+    if (east - west >= 360) { west = -180; east = 180; }
+    var features = index.getClusters([west, Math.max(b.getSouth(), -85),
+                                      east, Math.min(b.getNorth(), 85)],
+                                     Math.round(map.getZoom()));
+    // Photos at the very same place stay one stack at every zoom.
+    var places = new Map();
+    var wanted = [];
+    features.forEach(function (f) {
+      if (f.properties && f.properties.cluster) { wanted.push(f); return; }
+      var key = f.geometry.coordinates[0] + ',' + f.geometry.coordinates[1];
+      var place = places.get(key);
+      if (place) place.push(f); else { places.set(key, [f]); wanted.push(key); }
+    });
+    var next = new Map();
+    wanted.forEach(function (w) {
+      var key, make;
+      if (typeof w === 'string') {
+        var group = places.get(w);
+        if (group.length === 1) {
+          var i = group[0].i;
+          key = 'p' + i;
+          make = function () {
+            var m = L.marker([lat[i], lng[i]], { icon: icon, title: Name(i), alt: Name(i) });
+            m.on('click', function () { ShowPopup(i); });
+            return m;
+          };
+        } else {
+          var members = group.map(function (f) { return f.s; }).sort(function (a, b) { return a - b; });
+          key = 'x' + members[0] + ':' + members.length;
+          make = function () {
+            var first = shown[members[0]];
+            var m = L.marker([lat[first], lng[first]], {
+              icon: ClusterIcon(members.length, true),
+              title: members.length + ' photos at this place' });
+            m.on('click', function () { OpenGallery(members.map(function (s) { return shown[s]; }), null); });
+            return m;
+          };
+        }
+      } else {
+        var id = w.properties.cluster_id, count = w.properties.point_count;
+        key = 'c' + id;
+        make = function () {
+          var m = L.marker([w.geometry.coordinates[1], w.geometry.coordinates[0]], {
+            icon: ClusterIcon(count, false), title: count + ' photos' });
+          m.on('click', function () { OpenCluster(id); });
+          return m;
+        };
+      }
+      var marker = drawn.get(key);
+      if (marker) drawn.delete(key);
+      else { marker = make(); markerLayer.addLayer(marker); }
+      next.set(key, marker);
+    });
+    drawn.forEach(function (marker) { markerLayer.removeLayer(marker); });
+    drawn = next;
+  }
+  map.on('moveend', function () { Draw(false); });
+
+  // ---- Popup of one photo --------------------------------------------------
+  var popup = L.popup({ maxWidth: 280, minWidth: 200 });
+  function Line(box, label, value, bold) {
+    box.appendChild(document.createTextNode(label));
+    box.appendChild(bold ? El('b', {}, value) : document.createTextNode(value));
+    box.appendChild(El('br'));
+  }
+  function ShowPopup(i) {
+    var box = El('div', { class: 'photo-popup' });
+    var link = El('a', { href: D.p[i], target: '_blank', title: 'Open the photo' });
+    var img = El('img', { src: Thumbnail(i), alt: Name(i), width: 256 });
+    img.removeAttribute('width');
+    link.appendChild(img);
+    box.appendChild(link);
+    box.appendChild(El('b', {}, Name(i)));
+    box.appendChild(El('br'));
+    Line(box, 'Camera: ', cams[D.cam[i]], false);
+    Line(box, 'Date-time: ', DateTime(i), false);
+    Line(box, 'Latitude: ', String(lat[i]), true);
+    Line(box, 'Longitude: ', String(lng[i]), true);
+    Line(box, 'Altitude: ', D.alt[i] === null ? '---' : D.alt[i] / 100 + ' m', true);
+    box.appendChild(document.createTextNode('Distance: '));
+    box.appendChild(El('b', {}, (Math.round(distance[i]) / 1000).toFixed(3) + ' km'));
+    popup.row = i;
+    popup.setLatLng([lat[i], lng[i]]).setContent(box).openOn(map);
+    img.onload = function () { popup.update(); };
+  }
+
+  // ---- Gallery of a place --------------------------------------------------
+  var gallery = document.getElementById('gallery');
+  var list = document.getElementById('gallery-list');
+  var rows = document.getElementById('gallery-rows');
+  var kRow = 72;
+  var members = [];     // photo indexes in shown order
+  var selected = 0;
+  var galleryBounds = null;
+  function OpenCluster(id) {
+    var leaves = index.getLeaves(id, Infinity);
+    var order = leaves.map(function (f) { return f.s; }).sort(function (a, b) { return a - b; });
+    OpenGallery(order.map(function (s) { return shown[s]; }), id);
+  }
+  function OpenGallery(photos, clusterId) {
+    members = photos;
+    selected = 0;
+    map.closePopup();
+    var bounds = L.latLngBounds([]);
+    photos.forEach(function (i) { bounds.extend([lat[i], lng[i]]); });
+    galleryBounds = bounds;
+    document.getElementById('gallery-zoom').hidden = bounds.getNorthEast().equals(bounds.getSouthWest());
+    document.getElementById('gallery-count').textContent =
+      photos.length + (photos.length === 1 ? ' photo' : ' photos');
+    rows.style.height = photos.length * kRow + 'px';
+    gallery.hidden = false;
+    list.scrollTop = 0;
+    RenderRows();
+    list.focus();
+    window.openMap.galleryCluster = clusterId;
+  }
+  function CloseGallery() {
+    if (gallery.hidden) return;
+    CloseViewer();
+    gallery.hidden = true;
+    members = [];
+    map.getContainer().focus();
+  }
+  // Only the rows in view (and a few around) exist, whatever the count.
+  function RenderRows() {
+    var first = Math.max(0, Math.floor(list.scrollTop / kRow) - 5);
+    var last = Math.min(members.length, Math.ceil((list.scrollTop + list.clientHeight) / kRow) + 5);
+    rows.textContent = '';
+    for (var r = first; r < last; r++) {
+      var i = members[r];
+      var row = El('div', { class: 'gallery-row' + (r === selected ? ' selected' : ''),
+                            role: 'option', 'aria-selected': String(r === selected),
+                            'data-row': String(r) });
+      row.style.top = r * kRow + 'px';
+      row.appendChild(El('img', { src: Thumbnail(i), alt: '', loading: 'lazy' }));
+      var text = El('div');
+      text.appendChild(El('b', {}, Name(i)));
+      text.appendChild(El('small', {}, DateTime(i) || 'no date'));
+      row.appendChild(text);
+      rows.appendChild(row);
+    }
+  }
+  list.addEventListener('scroll', RenderRows);
+  rows.addEventListener('click', function (e) {
+    var row = e.target.closest('.gallery-row');
+    if (!row) return;
+    Select(Number(row.getAttribute('data-row')));
+    OpenViewer();
+  });
+  function Select(r) {
+    selected = Math.max(0, Math.min(members.length - 1, r));
+    var top = selected * kRow;
+    if (top < list.scrollTop) list.scrollTop = top;
+    else if (top + kRow > list.scrollTop + list.clientHeight) list.scrollTop = top + kRow - list.clientHeight;
+    RenderRows();
+    if (!viewer.hidden) ShowInViewer();
+  }
+  document.getElementById('gallery-close').addEventListener('click', CloseGallery);
+  document.getElementById('gallery-zoom').addEventListener('click', function () {
+    if (galleryBounds) map.fitBounds(galleryBounds, { padding: [30, 30] });
+  });
+
+  // ---- The photo large -----------------------------------------------------
+  var viewer = document.getElementById('viewer');
+  var viewerImage = document.getElementById('viewer-image');
+  function OpenViewer() { viewer.hidden = false; ShowInViewer(); document.getElementById('viewer-next').focus(); }
+  function CloseViewer() { if (viewer.hidden) return; viewer.hidden = true; viewerImage.removeAttribute('src'); list.focus(); }
+  function ShowInViewer() {
+    var i = members[selected];
+    viewerImage.src = D.p[i];
+    viewerImage.alt = Name(i);
+    document.getElementById('viewer-caption').textContent =
+      Name(i) + (D.t[i] ? '  ' + DateTime(i) : '') + '  (' + (selected + 1) + ' of ' + members.length + ')';
+  }
+  document.getElementById('viewer-prev').addEventListener('click', function () { Select(selected - 1); });
+  document.getElementById('viewer-next').addEventListener('click', function () { Select(selected + 1); });
+  document.getElementById('viewer-close').addEventListener('click', CloseViewer);
+  document.addEventListener('keydown', function (e) {
+    if (gallery.hidden) return;
+    var page = Math.max(1, Math.floor(list.clientHeight / kRow));
+    var step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1,
+                 PageDown: page, PageUp: -page }[e.key];
+    if (e.key === 'Escape') { if (!viewer.hidden) CloseViewer(); else CloseGallery(); }
+    else if (step) Select(selected + step);
+    else if (e.key === 'Home') Select(0);
+    else if (e.key === 'End') Select(members.length - 1);
+    else if (e.key === 'Enter' && viewer.hidden && document.activeElement === list) OpenViewer();
+    else return;
+    e.preventDefault();
+    e.stopPropagation();
+  }, true);
+
+  // ---- Dates ---------------------------------------------------------------
+  // "2024-05-06" as 20240506000000 (from) or 20240506235959 (to).
+  function DateNumber(text, end) {
+    var m = /^(\d{4})-(\d\d)-(\d\d)$/.exec(text || '');
+    if (!m) return null;
+    return Number(m[1] + m[2] + m[3]) * 1e6 + (end ? 235959 : 0);
+  }
+  var dates = L.control({ position: 'topleft' });
+  var fromInput, toInput, countLine;
+  dates.onAdd = function () {
+    var box = El('details', { class: 'dates' });
+    var summary = El('summary');
+    countLine = El('span', { id: 'shown-count' });
+    summary.appendChild(countLine);
+    box.appendChild(summary);
+    var from = El('label', {}, 'From ');
+    fromInput = El('input', { type: 'date', id: 'date-from' });
+    from.appendChild(fromInput);
+    var to = El('label', {}, 'To ');
+    toInput = El('input', { type: 'date', id: 'date-to' });
+    to.appendChild(toInput);
+    box.appendChild(from);
+    box.appendChild(to);
+    var buttons = El('div', { class: 'buttons' });
+    var all = El('button', { type: 'button', id: 'date-all' }, 'All dates');
+    var fit = El('button', { type: 'button', id: 'fit-shown' }, 'Fit map to shown');
+    buttons.appendChild(all);
+    buttons.appendChild(document.createTextNode(' '));
+    buttons.appendChild(fit);
+    box.appendChild(buttons);
+    box.appendChild(YearList());
+    fromInput.addEventListener('change', ApplyDates);
+    toInput.addEventListener('change', ApplyDates);
+    all.addEventListener('click', function () { SetDates('', ''); });
+    fit.addEventListener('click', FitShown);
+    L.DomEvent.disableClickPropagation(box);
+    L.DomEvent.disableScrollPropagation(box);
+    return box;
+  };
+  // Counts by year and, under each year, by month; a click sets the range.
+  function YearList() {
+    var years = new Map(), undated = 0;
+    for (var i = 0; i < N; i++) {
+      var t = D.t[i];
+      if (!t) { undated++; continue; }
+      var y = Math.floor(t / 1e10), m = Math.floor(t / 1e8) % 100;
+      var year = years.get(y) || { count: 0, months: new Map() };
+      year.count++;
+      year.months.set(m, (year.months.get(m) || 0) + 1);
+      years.set(y, year);
+    }
+    var most = 1;
+    years.forEach(function (y) { most = Math.max(most, y.count); });
+    var box = El('div', { class: 'years' });
+    Array.from(years.keys()).sort().forEach(function (y) {
+      var year = years.get(y);
+      var button = El('button', { type: 'button', 'data-year': String(y),
+                                  title: 'Show ' + y }, y + ': ' + year.count);
+      var bar = El('span', { class: 'bar' });
+      bar.style.width = Math.max(1, Math.round(80 * year.count / most)) + 'px';
+      button.appendChild(bar);
+      button.addEventListener('click', function () {
+        SetDates(y + '-01-01', y + '-12-31');
+        box.querySelectorAll('.month').forEach(function (b) {
+          b.hidden = b.getAttribute('data-year') !== String(y);
+        });
+      });
+      box.appendChild(button);
+      Array.from(year.months.keys()).sort(function (a, b) { return a - b; }).forEach(function (m) {
+        var last = new Date(Date.UTC(y, m, 0)).getUTCDate();
+        var month = El('button', { type: 'button', class: 'month', 'data-year': String(y),
+                                   'data-month': String(m) },
+                       y + '-' + Pad(m) + ': ' + year.months.get(m));
+        month.hidden = true;
+        month.addEventListener('click', function () {
+          SetDates(y + '-' + Pad(m) + '-01', y + '-' + Pad(m) + '-' + Pad(last));
+        });
+        box.appendChild(month);
+      });
+    });
+    if (undated) box.appendChild(El('div', { class: 'undated' }, 'No date: ' + undated));
+    return box;
+  }
+  function SetDates(from, to) {
+    fromInput.value = from;
+    toInput.value = to;
+    ApplyDates();
+  }
+  // Photos without a date-time are shown only while no date is set.
+  function ApplyDates() {
+    var from = DateNumber(fromInput.value, false), to = DateNumber(toInput.value, true);
+    if (from === null && to === null) { Show(All()); return; }
+    var list = [];
+    for (var i = 0; i < N; i++) {
+      var t = D.t[i];
+      if (t && (from === null || t >= from) && (to === null || t <= to)) list.push(i);
+    }
+    Show(Int32Array.from(list));
+  }
+  function All() {
+    var list = new Int32Array(N);
+    for (var i = 0; i < N; i++) list[i] = i;
+    return list;
+  }
+  function UpdateCount() {
+    if (countLine) countLine.textContent = shown.length + ' of ' + N + ' photos';
+  }
+  function FitShown() {
+    if (!shown.length) return;
+    var s = 90, w = 180, n = -90, e = -180;
+    for (var q = 0; q < shown.length; q++) {
+      var i = shown[q];
+      if (lat[i] < s) s = lat[i]; if (lat[i] > n) n = lat[i];
+      if (lng[i] < w) w = lng[i]; if (lng[i] > e) e = lng[i];
+    }
+    map.fitBounds([[s, w], [n, e]], { padding: [30, 30], maxZoom: 16 });
+  }
+  dates.addTo(map);
+
+  window.openMap = {
+    map: map, layers: layers, popup: popup, ShowPopup: ShowPopup, route: null,
+    ready: false, count: N, shown: shown, Name: Name, DateTime: DateTime,
+    Thumbnail: Thumbnail, distance: distance, lat: lat, lng: lng, data: D,
+    OpenGallery: OpenGallery, SetDates: SetDates, FitShown: FitShown,
+    drawnMarkers: function () { return drawn; },
+    gallery: function () { return { open: !gallery.hidden, members: members.slice(), selected: selected,
+                                     viewer: !viewer.hidden ? members[selected] : null }; },
+    indexOf: function (i) { return Array.prototype.indexOf.call(shown, i); },
+    Leaves: function (id) { return index.getLeaves(id, Infinity).map(function (f) { return f.i; }); }
+  };
+  shown = All();
+  FitShown();
+  if (!N) map.setView([0, 0], 2);
+  Show(shown);
+  // Ready once, when the first markers have been painted and the page takes
+  // input again.
+  requestAnimationFrame(function () {
+    setTimeout(function () {
+      window.openMap.readyAt = performance.now();
+      window.openMap.ready = true;
+    }, 0);
+  });
+})();
