@@ -32,15 +32,12 @@ AppFolders DesktopFolders(QString* error) {
       *error += QString::fromStdString(ToUtf8(note));
     }
   } catch (const FileError& failure) {
+    // A folder that is not the user's own (or none at all) holds nothing of
+    // this run: what others may write must not become the settings or keys.
     if (error != nullptr) {
       *error = QString::fromStdString(ToUtf8(failure.what()));
     }
-    try {
-      folders.user = QFile::decodeName(
-          QByteArray::fromStdString(UserConfigFolder().string()));
-    } catch (const FileError&) {
-      folders.user = folders.program;  // no home at all: nowhere better
-    }
+    folders.user.clear();
   }
 #endif
   return folders;

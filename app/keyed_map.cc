@@ -9,6 +9,7 @@
 #include "app/file_errors.h"
 #include "app/key_panel.h"
 #include "app/radio_group.h"
+#include "exif/errors.h"
 #include "output/map_keys.h"
 #include "output/page_kind.h"
 
@@ -57,6 +58,7 @@ QString KeyedMap::Prefix() const {
 }
 
 bool KeyedMap::ReadKey() {
+  if (key_file_.empty()) return false;  // no folder of the user's own
   bool found = false;
   NameFileInErrors(FromPath(key_file_), [&] {
     if (auto stored = rideridu::ReadKey(key_file_)) {
@@ -68,6 +70,11 @@ bool KeyedMap::ReadKey() {
 }
 
 bool KeyedMap::SaveKeyFromPanel() {
+  if (key_file_.empty()) {
+    throw FileError(
+        "No key can be stored: there is no configuration folder of your own "
+        "(see the note shown at start)");
+  }
   bool saved = false;
   NameFileInErrors(FromPath(key_file_), [&] {
     saved = SaveKey(key_file_, panel_->Text().toStdString());

@@ -25,7 +25,8 @@ class KeyedMap : public QObject {
  public:
   // Fills `style_box` with one radio button per style ("googleStyle0", ...)
   // and builds the key panel over `panel_anchor`. `on_style_chosen` runs
-  // after every change of the chosen style.
+  // after every change of the chosen style. An empty `key_file` (no folder of
+  // the user's own) keeps no key: none is read, and saving one fails.
   KeyedMap(const PageKind& kind, QGroupBox* style_box, QWidget* panel_host,
            QWidget* panel_anchor, std::filesystem::path key_file,
            std::function<void()> on_style_chosen, QObject* parent = nullptr);

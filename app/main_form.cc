@@ -84,18 +84,19 @@ TMainForm::TMainForm(MessageBoxes& boxes, AppFolders folders, QWidget* parent)
   browser_ =
       new FolderBrowser(ui_->driveBox, ui_->folderList, ui_->fileList, this);
   const std::filesystem::path user = ToPath(folders_.user);
+  const auto key_file = [&](const PageKind& kind) {
+    return user.empty() ? std::filesystem::path() : user / kind.key_file_name;
+  };
   google_ = new KeyedMap(kGooglePage, ui_->googleStyles, ui_->centralwidget,
-                         ui_->browserPanel, user / kGooglePage.key_file_name,
-                         {}, this);
-  bing_ =
-      new KeyedMap(kBingPage, ui_->bingStyles, ui_->centralwidget,
-                   ui_->browserPanel, user / kBingPage.key_file_name, {}, this);
+                         ui_->browserPanel, key_file(kGooglePage), {}, this);
+  bing_ = new KeyedMap(kBingPage, ui_->bingStyles, ui_->centralwidget,
+                       ui_->browserPanel, key_file(kBingPage), {}, this);
   marker_buttons_ = {ui_->marker0, ui_->marker1, ui_->marker2,  ui_->marker3,
                      ui_->marker4, ui_->marker5, ui_->marker6,  ui_->marker7,
                      ui_->marker8, ui_->marker9, ui_->marker10, ui_->marker11};
   KeepTabStopOnChecked(marker_buttons_);
   ShowFocusOfCaptionlessButtons(marker_buttons_);
-  state_ = LoadWindowState(folders_.user);
+  if (!folders_.user.isEmpty()) state_ = LoadWindowState(folders_.user);
   SetUpLook();
   ConnectHandlers();
   AddSaveAsEntries();
@@ -462,8 +463,7 @@ void TMainForm::AddErrorLine(const QString& text) {
   ui_->listingScroll->ensureVisible(0, 0);
 }
 
-void TMainForm::ShowListing(const PhotoListing& listing,
-                            bool read_completed) {
+void TMainForm::ShowListing(const PhotoListing& listing, bool read_completed) {
   QListWidget* list = ui_->listing;
   list->clear();
   for (const ListingLine& line : listing.lines) {
@@ -513,7 +513,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::LoadSettings() {
   const std::filesystem::path file = ToPath(folders_.user) / kSettingsFileName;
-  if (!std::filesystem::exists(file)) {
+  if (folders_.user.isEmpty() || !std::filesystem::exists(file)) {
     browser_->OpenFolder(folders_.start);
     return;
   }
@@ -540,6 +540,7 @@ void TMainForm::LoadSettings() {
 
 void TMainForm::SaveSettings() {
   if (program_folder_.isEmpty()) return;  // SetUp has not run
+  if (folders_.user.isEmpty()) return;    // nowhere of the user's own
   Settings settings;
   settings.photo_folder = QFile::encodeName(photo_folder_).toStdString();
   settings.google_map_style = google_->style();

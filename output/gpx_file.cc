@@ -3,6 +3,7 @@
 
 #include "escape.h"
 #include "position_text.h"
+#include "rideridu_version.h"
 
 namespace rideridu {
 
@@ -12,9 +13,10 @@ std::optional<std::string> GpxTime(const MarkerRecord& record) {
 }
 
 std::string GpxWriter::Head() {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-         "<gpx version=\"1.1\" creator=\"Rideridu 2.06\" "
-         "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n";
+  return std::string(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+             "<gpx version=\"1.1\" creator=\"Rideridu ") +
+         kVersion + "\" xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n";
 }
 
 std::string GpxWriter::Record(const MarkerRecord& record) {

@@ -115,10 +115,10 @@ class CommandsTest : public QObject {
     if (error) {
       QCOMPARE(fixture.boxes.shown.size(), size_t{1});
       // The error names the file and the number's line.
-      QVERIFY2(fixture.boxes.shown[0].text.startsWith(
-                   "Invalid numeric input: ") &&
-                   fixture.boxes.shown[0].text.contains("zoravi.ini, line "),
-               qPrintable(fixture.boxes.shown[0].text));
+      QVERIFY2(
+          fixture.boxes.shown[0].text.startsWith("Invalid numeric input: ") &&
+              fixture.boxes.shown[0].text.contains("zoravi.ini, line "),
+          qPrintable(fixture.boxes.shown[0].text));
       QCOMPARE(fixture.ReadUserFile("zoravi.ini"), stored);
     } else {
       QVERIFY(fixture.boxes.shown.empty());
@@ -163,6 +163,32 @@ class CommandsTest : public QObject {
     QCOMPARE(fixture.boxes.shown.size(), size_t{2});
     QVERIFY(fixture.boxes.shown[1].critical);
     QVERIFY(!window.isVisible());
+  }
+
+  void withoutAUserFolderNothingIsReadOrKept() {
+    WindowFixture fixture;
+    fixture.WriteUserFile("zoravi.ini", fixture.photo_folder().toStdString() +
+                                            "\r\n2\r\n3\r\n4\r\n");
+    fixture.WriteUserFile("googleKey.txt", "G-KEY");
+    rideridu::TMainForm& window = fixture.OpenWithoutUserFolder();
+    QCOMPARE(window.browser().Folder(), fixture.program_folder());
+    QCOMPARE(window.GoogleMapStyle(), 0);
+    QTest::mouseClick(fixture.Find<QRadioButton>("googleStyle2"),
+                      Qt::LeftButton);
+    // A key typed in cannot be stored anywhere, and says so.
+    window.EnterKey(window.google());
+    fixture.Find<QLineEdit>("googleKeyEdit")->setText("NEW-KEY");
+    QTest::mouseClick(fixture.Find<QPushButton>("googleKeySave"),
+                      Qt::LeftButton);
+    QCOMPARE(fixture.boxes.shown.size(), size_t{1});
+    QVERIFY2(fixture.boxes.shown[0].text.contains("No key can be stored"),
+             qPrintable(fixture.boxes.shown[0].text));
+    fixture.Close();
+    // Nothing was written, neither into the folder that was refused nor
+    // beside the program.
+    QCOMPARE(QDir(fixture.user_folder()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(fixture.ReadUserFile("googleKey.txt"), "G-KEY");
+    QVERIFY(QDir(fixture.program_folder()).entryList(QDir::Files).isEmpty());
   }
 
   void mapCommandsWritePagesAndTellTheUser() {

@@ -18,7 +18,7 @@ lock=$work/run/6EACD0BF-F3E0-44D9-91E7-47467B5A2B6A.lock
 
 (cd "$work/prog" && exec "$program") &
 pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do  # 30 s: a loaded machine starts windows slowly
   [ -e "$lock" ] && ! flock -n "$lock" true && break
   sleep 0.1
 done
@@ -30,6 +30,8 @@ expected='Information box "Information": Rideridu is already running.'
 kill -0 "$pid" || fail "the first copy did not survive the second start"
 # The first copy listens for later starts beside its lock, for this user only.
 socket=$work/run/6EACD0BF-F3E0-44D9-91E7-47467B5A2B6A.socket
+# It may start listening a moment after it takes the lock.
+for _ in $(seq 300); do [ -S "$socket" ] && break; sleep 0.1; done
 [ -S "$socket" ] || fail "no socket for later starts at $socket"
 [ "$(stat -c %u "$socket")" = "$(id -u)" ] || fail "the socket is not ours"
 
@@ -55,7 +57,7 @@ export TMPDIR=$work/tmp
 (cd "$work/prog" && exec "$program") &
 pid=$!
 lock=$work/cache/rideridu/6EACD0BF-F3E0-44D9-91E7-47467B5A2B6A.lock
-for _ in $(seq 100); do
+for _ in $(seq 300); do  # 30 s: a loaded machine starts windows slowly
   [ -e "$lock" ] && ! flock -n "$lock" true && break
   sleep 0.1
 done

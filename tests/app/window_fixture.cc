@@ -19,11 +19,15 @@ WindowFixture::~WindowFixture() {
   QDir::setCurrent(start_dir_);
 }
 
-TMainForm& WindowFixture::Open() {
+TMainForm& WindowFixture::Open() { return OpenWith(user_.path()); }
+
+TMainForm& WindowFixture::OpenWithoutUserFolder() { return OpenWith({}); }
+
+TMainForm& WindowFixture::OpenWith(const QString& user_folder) {
   window_.reset();
   QDir::setCurrent(program_.path());
   window_ = std::make_unique<TMainForm>(
-      boxes, AppFolders{program_.path(), user_.path(), program_.path()});
+      boxes, AppFolders{program_.path(), user_folder, program_.path()});
   window_->SetProgressDelay(0);
   window_->show();
   return *window_;

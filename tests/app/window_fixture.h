@@ -21,6 +21,8 @@ class WindowFixture {
   // Creates the window, started from the program folder; a window made before
   // is destroyed first (as at the end of a run).
   TMainForm& Open();
+  // The same without a folder of the user's own (the one found was refused).
+  TMainForm& OpenWithoutUserFolder();
   void Close();
 
   template <typename T>
@@ -41,6 +43,8 @@ class WindowFixture {
   RecordingBoxes boxes;
 
  private:
+  TMainForm& OpenWith(const QString& user_folder);
+
   QString start_dir_;
   QTemporaryDir program_;
   QTemporaryDir user_;

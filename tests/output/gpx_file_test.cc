@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "output/photo_files.h"
+#include "rideridu_version.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/shell_command.h"
 
@@ -90,7 +91,8 @@ TEST(GpxFileTest, GpsbabelReadsEveryWaypoint) {
   const std::string gpx = ReadFile(folder.path() / "Data.gpx");
   EXPECT_THAT(gpx,
               HasSubstr("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx "
-                        "version=\"1.1\" creator=\"Rideridu 2.06\""));
+                        "version=\"1.1\" creator=\"Rideridu " +
+                        std::string(kVersion) + "\""));
   // A local time without its offset would be read as UTC: it is left out.
   EXPECT_THAT(gpx, Not(HasSubstr("<time>2024-05-06")));
   EXPECT_THAT(gpx, HasSubstr("<time>2015-06-11T17:29:26Z</time>"));
