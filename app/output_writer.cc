@@ -1,14 +1,10 @@
 // The window's outputs over the core's writers.
 #include "app/output_writer.h"
 
-#include <algorithm>
-#include <system_error>
-
 #include "output/geojson_file.h"
 #include "output/gpx_file.h"
 #include "output/kml_file.h"
 #include "output/page_kind.h"
-#include "output/photo_files.h"
 
 namespace rideridu {
 
@@ -24,36 +20,6 @@ const PageKind* PageKindOf(OutputKind kind) {
       return &kOpenPage;
     default:
       return nullptr;
-  }
-}
-
-// The photographs of `folder` and of every visible folder inside it, as paths
-// relative to `folder`, each folder's own before those of its subfolders.
-void AddTree(const std::filesystem::path& root, const std::string& prefix,
-             std::vector<std::string>& names) {
-  const std::filesystem::path folder = prefix.empty() ? root : root / prefix;
-  for (const std::string& name : ListPhotoFiles(folder)) {
-    names.push_back(prefix.empty() ? name : prefix + "/" + name);
-  }
-  std::vector<std::string> subfolders;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end;
-       !error && it != end; it.increment(error)) {
-    std::error_code entry_error;
-    // Links to folders are not followed, so a loop cannot trap the sweep.
-    if (!it->is_directory(entry_error) || it->is_symlink(entry_error)) {
-      continue;
-    }
-    const std::string name = it->path().filename().string();
-    if (!name.empty() && name[0] != '.') subfolders.push_back(name);
-  }
-  std::sort(subfolders.begin(), subfolders.end());
-  for (const std::string& name : subfolders) {
-    try {
-      AddTree(root, prefix.empty() ? name : prefix + "/" + name, names);
-    } catch (const std::exception&) {
-      // A subfolder that cannot be listed adds nothing; the rest goes on.
-    }
   }
 }
 
@@ -81,11 +47,13 @@ bool CanSaveElsewhere() { return true; }
 
 OutputResult WriteOutput(const OutputRequest& request,
                          const SweepControl& control) {
-  PhotoSet photos{request.folder, request.file_names};
-  if (request.include_subfolders) {
-    photos.paths.clear();
-    AddTree(request.folder, "", photos.paths);
-  }
+  // The whole tree as the command line's --recursive walks it: path order,
+  // hidden names and links to folders left out, every entry left out named in
+  // the result.
+  const PhotoSet photos =
+      request.include_subfolders
+          ? WalkPhotoSet(request.folder, {.recursive = true}, control.cancel)
+          : PhotoSet{request.folder, request.file_names};
   const std::filesystem::path target = OutputPath(request);
   const FrameOptions frame;
   if (const PageKind* page = PageKindOf(request.kind)) {

@@ -70,7 +70,8 @@ measure() {  # $1 the cache state, $2 runs, the rest hyperfine's options
   shift 2
   log ""
   log "## $state cache (load average before: $(load))"
-  hyperfine --style basic --export-json "$results/$state.json" --runs "$count" \
+  # -i: gpx exits 1 when a photograph was left out (0° 0°, cut files).
+  hyperfine -i --style basic --export-json "$results/$state.json" --runs "$count" \
     "$@" "${commands[@]}" >"$results/$state.log"
   log "(load average after: $(load))"
   log ""
@@ -94,7 +95,9 @@ if [ "$cold" = 1 ]; then
   fi
 fi
 
-peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+# The last line of time's output; gpx's own exit status 1 (photographs left
+# out) is no failure here.
+peak() { { /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -1; }
 log ""
 sh -c "$warm"
 log "## Peak resident memory (warm)"

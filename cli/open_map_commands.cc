@@ -20,21 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Options {
-  std::string folder = ".";
+  SweepCommandOptions sweep;
   int marker = 0;
   bool path = false;
-  std::string order = "name";
   std::string tiles;
   std::string attribution;
   bool embed_thumbnails = false;
-  bool keep_zero = false;
-  DateRange dates;
-
-  FrameOptions frame() const {
-    return {.order = order == "time" ? MarkerOrder::kTime : MarkerOrder::kName,
-            .keep_zero = keep_zero,
-            .dates = dates};
-  }
 };
 
 void AddOpenMap(CLI::App& app) {
@@ -44,19 +35,11 @@ void AddOpenMap(CLI::App& app) {
       "Write OpenMap.htm, a map page that needs no key, with each photo's "
       "thumbnail in its marker's popup (in the folder OpenMap_files beside "
       "it), galleries of crowded places and a date filter");
-  AddFolderOption(command, options->folder);
-  AddKeepZeroOption(command, options->keep_zero);
-  AddDateRangeOptions(command, options->dates);
+  AddSweepOptions(command, options->sweep);
   command->footer(OutputFooter());
   AddMarkerOption(command, options->marker);
   command->add_flag("--path", options->path,
                     "Join the photographs with a path in marker order");
-  command
-      ->add_option("--order", options->order,
-                   "Marker order: name (file name, as the other pages) or "
-                   "time (date-time taken; photographs without one come last "
-                   "in file-name order)")
-      ->check(CLI::IsMember({"name", "time"}));
   auto* tiles =
       command
           ->add_option("--tiles", options->tiles,
@@ -82,11 +65,12 @@ void AddOpenMap(CLI::App& app) {
     page.tile_url = options->tiles;
     page.tile_attribution = options->attribution;
     page.embed_thumbnails = options->embed_thumbnails;
-    throw CLI::RuntimeError(RunWriter(
-        options->folder, kOpenPage.file_name(0),
-        [&](const PhotoSet& photos, const fs::path& file) {
-          return kOpenPage.write(photos, file, page, options->frame(), {});
-        }));
+    throw CLI::RuntimeError(
+        RunWriter(options->sweep, kOpenPage.file_name(0),
+                  [&](const PhotoSet& photos, const fs::path& file,
+                      const FrameOptions& frame, const SweepControl& control) {
+                    return kOpenPage.write(photos, file, page, frame, control);
+                  }));
   });
 }
 
@@ -94,17 +78,16 @@ void AddKml(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
       "kml", "Write Photos.kml (for Google Earth) of a folder's photographs");
-  AddFolderOption(command, options->folder);
-  AddKeepZeroOption(command, options->keep_zero);
-  AddDateRangeOptions(command, options->dates);
+  AddSweepOptions(command, options->sweep);
   command->footer(OutputFooter());
   command->add_flag("--path", options->path,
-                    "Join the photographs with a path in file-name order");
+                    "Join the photographs with a path in marker order");
   command->callback([options] {
     throw CLI::RuntimeError(RunWriter(
-        options->folder, kKmlFileName,
-        [&options](const PhotoSet& photos, const fs::path& file) {
-          return WriteKmlFile(photos, file, options->path, options->frame());
+        options->sweep, kKmlFileName,
+        [&options](const PhotoSet& photos, const fs::path& file,
+                   const FrameOptions& frame, const SweepControl& control) {
+          return WriteKmlFile(photos, file, options->path, frame, control);
         }));
   });
 }
@@ -113,15 +96,14 @@ void AddGeoJson(CLI::App& app) {
   auto options = std::make_shared<Options>();
   CLI::App* command = app.add_subcommand(
       "geojson", "Write Photos.geojson (RFC 7946) of a folder's photographs");
-  AddFolderOption(command, options->folder);
-  AddKeepZeroOption(command, options->keep_zero);
-  AddDateRangeOptions(command, options->dates);
+  AddSweepOptions(command, options->sweep);
   command->footer(OutputFooter());
   command->callback([options] {
     throw CLI::RuntimeError(
-        RunWriter(options->folder, kGeoJsonFileName,
-                  [&options](const PhotoSet& photos, const fs::path& file) {
-                    return WriteGeoJsonFile(photos, file, options->frame());
+        RunWriter(options->sweep, kGeoJsonFileName,
+                  [](const PhotoSet& photos, const fs::path& file,
+                     const FrameOptions& frame, const SweepControl& control) {
+                    return WriteGeoJsonFile(photos, file, frame, control);
                   }));
   });
 }

@@ -26,24 +26,19 @@ namespace {
 namespace fs = std::filesystem;
 
 struct OutputOptions {
-  std::string folder = ".";
+  SweepCommandOptions sweep;
   std::string program_folder;  // empty: the executable's and the user's
   int style = 0;
   int marker = 0;
   bool path = false;
-  bool keep_zero = false;
-  DateRange dates;
-
-  FrameOptions frame() const {
-    return {.keep_zero = keep_zero, .dates = dates};
-  }
 };
 
 int RunGpx(const OutputOptions& options) {
   return RunWriter(
-      options.folder, kGpxFileName,
-      [&options](const PhotoSet& photos, const fs::path& file) {
-        return WriteGpxFile(photos, file, options.frame());
+      options.sweep, kGpxFileName,
+      [](const PhotoSet& photos, const fs::path& file,
+         const FrameOptions& frame, const SweepControl& control) {
+        return WriteGpxFile(photos, file, frame, control);
       },
       [](const OutputResult& result) {
         return "Wrote " + result.path.string() + " with " +
@@ -82,16 +77,15 @@ int RunMapPage(const PageKind& kind, const OutputOptions& options) {
   page.show_path = options.path;
   page.key = *key;
   page.pins_url_prefix = PinsUrlPrefix(program_folder.string());
-  return RunWriter(options.folder, kind.file_name(options.style),
-                   [&](const PhotoSet& photos, const fs::path& file) {
-                     return kind.write(photos, file, page, options.frame(), {});
+  return RunWriter(options.sweep, kind.file_name(options.style),
+                   [&](const PhotoSet& photos, const fs::path& file,
+                       const FrameOptions& frame, const SweepControl& control) {
+                     return kind.write(photos, file, page, frame, control);
                    });
 }
 
 void AddFolderOptions(CLI::App* command, OutputOptions& options) {
-  AddFolderOption(command, options.folder);
-  AddKeepZeroOption(command, options.keep_zero);
-  AddDateRangeOptions(command, options.dates);
+  AddSweepOptions(command, options.sweep);
   command->add_option("--program-folder", options.program_folder,
                       "Folder holding the key files and pins/; default: the "
                       "keys in ~/.config/rideridu ($XDG_CONFIG_HOME), pins/ "

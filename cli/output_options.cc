@@ -1,6 +1,8 @@
 // The options and help texts that every output command shares.
 #include "cli/output_options.h"
 
+#include "output/read_pool.h"
+
 namespace rideridu::cli {
 namespace {
 
@@ -17,6 +19,40 @@ std::string OutputFooter() { return std::string(kFooterStart) + "."; }
 
 std::string KeyedOutputFooter() {
   return std::string(kFooterStart) + ", 2 no map key stored.";
+}
+
+FrameOptions SweepCommandOptions::frame() const {
+  return {.order = order == "time" ? MarkerOrder::kTime : MarkerOrder::kName,
+          .keep_zero = keep_zero,
+          .dates = dates,
+          .jobs = jobs};
+}
+
+void AddSweepOptions(CLI::App* command, SweepCommandOptions& options) {
+  AddFolderOption(command, options.folder);
+  AddKeepZeroOption(command, options.keep_zero);
+  AddDateRangeOptions(command, options.dates);
+  AddTreeOptions(command, options.walk);
+  command
+      ->add_option("--order", options.order,
+                   "Marker order: name (path order, as the folder lists them; "
+                   "the default) or time (date-time taken; photographs "
+                   "without one come last in path order)")
+      ->check(CLI::IsMember({"name", "time"}));
+  command
+      ->add_option("--jobs", options.jobs,
+                   "Photographs read at the same time, 1 to 64; default " +
+                       std::to_string(kDefaultReadJobs) +
+                       " (the output is the same whatever the number)")
+      ->check(CLI::Range(1, 64));
+  command->add_flag("-q,--quiet", options.quiet,
+                    "No progress line on stderr (it is shown only on a "
+                    "terminal, for sweeps longer than half a second)");
+  command->add_option(
+      "-o,--output", options.output,
+      "Write the file here instead of into DIR: a file name, or an existing "
+      "folder that receives the usual name (links to the photographs are "
+      "made relative to it)");
 }
 
 void AddFolderOption(CLI::App* command, std::string& folder) {

@@ -1,6 +1,6 @@
 // The options and help texts that every output command shares: the photo
-// folder, the marker icon, and the footer on what is written and the exit
-// statuses.
+// folder and its tree, the order, the reading threads, where the file goes,
+// the marker icon, and the footer on what is written and the exit statuses.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -8,8 +8,27 @@
 
 #include "output/date_range.h"
 #include "output/library_walk.h"
+#include "output/writer_frame.h"
 
 namespace rideridu::cli {
+
+// The choices of an output command that are not its format's own.
+struct SweepCommandOptions {
+  std::string folder = ".";
+  WalkOptions walk;
+  std::string order = "name";
+  int jobs = 0;  // 0: the read pool's default
+  bool quiet = false;
+  std::string output;  // empty: the usual name in `folder`
+  bool keep_zero = false;
+  DateRange dates;
+
+  FrameOptions frame() const;
+};
+
+// DIR, --keep-zero, --from, --to, --recursive, --follow-links, --max-depth,
+// --order, --jobs, --quiet and --output.
+void AddSweepOptions(CLI::App* command, SweepCommandOptions& options);
 
 // Footer for the commands that need no key.
 std::string OutputFooter();

@@ -3,29 +3,54 @@
 
 #include <stdexcept>
 
+#include "cli/interrupt.h"
+#include "cli/progress_line.h"
 #include "cli/report.h"
 #include "exif/errors.h"
-#include "output/photo_files.h"
+#include "output/output_path.h"
 
 namespace rideridu::cli {
 
-int RunWriter(const std::filesystem::path& folder, const std::string& file_name,
+int RunWriter(const SweepCommandOptions& options, const std::string& usual_name,
               const Writer& write, const WrittenLine& written_line) {
-  PhotoSet photos{folder, {}};
+  const std::filesystem::path folder = options.folder;
+  InterruptFlag interrupt;
+  PhotoSet photos;
   try {
-    photos.paths = ListPhotoFiles(folder);
+    photos = WalkPhotoSet(folder, options.walk, interrupt.flag());
   } catch (const FileError& e) {
     return ReportError(e, folder);
   }
-  try {
-    const OutputResult result = write(photos, folder / file_name);
-    return ReportOutput(
-        result, folder,
-        written_line ? written_line(result)
-                     : result.message.substr(0, result.message.find('\n')));
-  } catch (const std::runtime_error& e) {
-    return ReportWriteError(e, folder, folder / file_name);
+  if (interrupt.interrupted()) interrupt.Raise();
+  const std::filesystem::path file =
+      OutputFilePath(folder, options.output, usual_name);
+  OutputResult result;
+  {
+    ProgressLine progress(options.quiet);
+    SweepCounts counts;
+    SweepControl control;
+    control.cancel = interrupt.flag();
+    control.counts = &counts;
+    control.progress = [&progress, &counts](int, int) {
+      progress.Update(counts.read, counts.with_position, counts.skipped);
+      return true;
+    };
+    try {
+      result = write(photos, file, options.frame(), control);
+    } catch (const std::runtime_error& e) {
+      progress.Clear();
+      const std::filesystem::path file_folder = file.parent_path();
+      return ReportWriteError(e, file_folder, file);
+    }
   }
+  if (result.cancelled) interrupt.Raise();
+  const int status = ReportOutput(
+      result, folder,
+      written_line ? written_line(result)
+                   : result.message.substr(0, result.message.find('\n')));
+  // Ctrl-C after the last photograph: the file is whole and was reported.
+  if (interrupt.interrupted()) interrupt.Raise();
+  return status;
 }
 
 }  // namespace rideridu::cli

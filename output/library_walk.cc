@@ -15,8 +15,43 @@
 #include "exif/errors.h"
 #include "output/atomic_file.h"
 #include "output/photo_files.h"
+#include "output/thumbnails.h"
 
 namespace rideridu {
+
+namespace {
+
+template <typename Paths>
+void AddPaths(const Paths& relative_paths, PhotoPaths& paths,
+              std::string& folder) {
+  for (const std::string& path : relative_paths) {
+    const size_t slash = path.rfind('/');
+    const std::string_view path_folder =
+        slash == std::string::npos ? std::string_view()
+                                   : std::string_view(path).substr(0, slash);
+    if (path_folder != folder || paths.empty()) {
+      folder = path_folder;
+      paths.AddFolder(folder);
+    }
+    paths.Add(slash == std::string::npos
+                  ? std::string_view(path)
+                  : std::string_view(path).substr(slash + 1));
+  }
+}
+
+}  // namespace
+
+PhotoPaths::PhotoPaths(const std::vector<std::string>& relative_paths) {
+  std::string folder;
+  AddPaths(relative_paths, *this, folder);
+  ShrinkToFit();
+}
+
+PhotoPaths::PhotoPaths(std::initializer_list<std::string> relative_paths) {
+  std::string folder;
+  AddPaths(relative_paths, *this, folder);
+  ShrinkToFit();
+}
 
 std::string PhotoPaths::Path(size_t i) const {
   const std::string& folder = Folder(i);
@@ -322,7 +357,9 @@ class Walker {
           sidecars.emplace_back(name);
         }
       } else if (type == DT_DIR) {
-        if (enter) items.push_back({std::string(name), Item::kFolder});
+        // The Open map's thumbnails are this program's output, not photos.
+        if (enter && name != kThumbnailFolder)
+          items.push_back({std::string(name), Item::kFolder});
       } else if (photo) {
         items.push_back({std::string(name), Item::kSkip, "Not a regular file"});
       }

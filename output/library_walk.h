@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,13 @@ using OpenFolderFunction = int (*)(const char* path);
 // names are the only part of a sweep that grows with the library.
 class PhotoPaths {
  public:
+  PhotoPaths() = default;
+  // A list given path by path ("2023/01/a.jpg", or bare names), in the order
+  // given and without sidecars: the window's shown list, tests. Implicit, so
+  // that a list of names stands wherever photographs are asked for.
+  PhotoPaths(const std::vector<std::string>& relative_paths);     // NOLINT
+  PhotoPaths(std::initializer_list<std::string> relative_paths);  // NOLINT
+
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 

@@ -35,26 +35,41 @@ std::string PositionProblem(const PhotoPosition& position, bool keep_zero) {
   return "";
 }
 
+PhotoSet WalkPhotoSet(const std::filesystem::path& root,
+                      const WalkOptions& options,
+                      const std::atomic<bool>* cancel) {
+  PhotoSet photos;
+  photos.root = root;
+  photos.paths = WalkLibrary(
+      root, options,
+      [&photos](const WalkSkip& skip) { photos.skipped.push_back(skip); },
+      cancel);
+  return photos;
+}
+
 SweepResult SweepMarkers(const PhotoSet& photos, const PhotoStep& step,
                          const SweepOptions& options,
                          const SweepControl& control) {
   SweepResult result;
-  // The read pool takes the list compactly, each folder once.
-  PhotoPaths paths;
-  std::string folder;
-  for (const std::string& path : photos.paths) {
-    const size_t slash = path.rfind('/');
-    std::string path_folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash);
-    if (path_folder != folder) {
-      folder = path_folder;
-      paths.AddFolder(path_folder);
+  const PhotoPaths& paths = photos.paths;
+  const size_t total = paths.size();
+  SweepCounts counts;
+  SweepCounts& shown = control.counts != nullptr ? *control.counts : counts;
+  shown = {};
+  // The walk's skips take their place among the photographs' own.
+  size_t next_walk_skip = 0;
+  const auto add_walk_skips_before = [&](size_t photo) {
+    for (; next_walk_skip < photos.skipped.size() &&
+           photos.skipped[next_walk_skip].photos_before <= photo;
+         ++next_walk_skip) {
+      const WalkSkip& skip = photos.skipped[next_walk_skip];
+      result.skipped.push_back({skip.path, skip.reason,
+                                skip.folder ? SkippedPhoto::Why::kFolder
+                                            : SkippedPhoto::Why::kUnreadable});
     }
-    paths.Add(slash == std::string::npos ? std::string_view(path)
-                                         : std::string_view(path).substr(
-                                               slash + 1));
-  }
-  const size_t total = photos.paths.size();
+    shown.skipped = result.skipped.size();
+  };
+  add_walk_skips_before(0);
   PhotoListing last_listing;
   ReadPoolOptions pool;
   pool.jobs = options.jobs;
@@ -65,28 +80,39 @@ SweepResult SweepMarkers(const PhotoSet& photos, const PhotoStep& step,
   pool.last_listing = &last_listing;
   const bool finished = ReadPhotosInOrder(
       paths, photos.root, pool, [&](size_t i, const PhotoRead& read) {
-        const std::string& file_name = photos.paths[i];
+        add_walk_skips_before(i);
+        shown.read = i + 1;
+        const std::string file_name = paths.Path(i);
         const bool last = i + 1 == total;
         if (last) {
           result.last_listing = last_listing;
           if (!read.failed) result.last_position = read.position;
         }
-        if (read.failed) {
-          result.skipped.push_back({file_name, read.error});
+        const PhotoPosition& position = read.position;
+        if (read.failed ||
+            (position.format.empty() && !position.HasPosition())) {
+          result.skipped.push_back(
+              {file_name, read.failed ? read.error : kNotAPhotoText});
+          shown.skipped = result.skipped.size();
           return;
         }
-        const PhotoPosition& position = read.position;
         if (!position.HasPosition()) return;
         if (std::string problem = PositionProblem(position, options.keep_zero);
             !problem.empty()) {
           result.skipped.push_back(
               {file_name, std::move(problem), SkippedPhoto::Why::kNoPosition});
+          shown.skipped = result.skipped.size();
           return;
         }
         step(file_name, position);
         ++result.marker_count;
+        shown.with_position = static_cast<size_t>(result.marker_count);
       });
-  if (!finished) result.cancelled = true;
+  if (finished) {
+    add_walk_skips_before(total);
+  } else {
+    result.cancelled = true;
+  }
   return result;
 }
 

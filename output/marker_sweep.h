@@ -12,24 +12,51 @@
 
 #include "exif/photo_listing.h"
 #include "exif/photo_position.h"
+#include "output/library_walk.h"
 
 namespace rideridu {
 
 // The photographs of one run: paths relative to `root` with '/' between
-// segments (bare names for one folder), in the order they are listed.
+// segments (bare names for one folder), in the order they are listed, each
+// with the sidecar the walk found; and the entries the walk left out, which
+// the sweep reports in their place among the photographs.
 struct PhotoSet {
   std::filesystem::path root;
-  std::vector<std::string> paths;
+  PhotoPaths paths;
+  std::vector<WalkSkip> skipped = {};  // in path order
 };
+
+// The photographs of `root` (and of its tree with options.recursive) as the
+// library walk lists them, with what it left out. Throws FileError when the
+// root itself cannot be listed; `cancel` ends the walk early.
+PhotoSet WalkPhotoSet(const std::filesystem::path& root,
+                      const WalkOptions& options,
+                      const std::atomic<bool>* cancel = nullptr);
+
+// Why a file named like a photograph, read without an error, is left out: the
+// reader knows no kind of file it could be.
+inline constexpr const char* kNotAPhotoText =
+    "Not a photo or video file this program reads";
 
 struct SkippedPhoto {
   enum class Why {
-    kUnreadable,  // the FileError or ConversionError text
+    kUnreadable,  // the FileError or ConversionError text, or the walk's
+                  // reason (a FIFO, a broken link, a link loop), or no photo
     kNoPosition,  // a position that cannot be, or 0° 0° (no fix)
+    kFolder,      // a folder the walk could not enter (unreadable, a link
+                  // loop): its photographs are not in the run
   };
   std::string file_name;  // the path relative to the root, as bytes
   std::string error;      // the reason, e.g. "File not found"
   Why why = Why::kUnreadable;
+};
+
+// Photographs handed on so far, those with a usable position, and those left
+// out (walk skips included): what a progress line shows.
+struct SweepCounts {
+  size_t read = 0;
+  size_t with_position = 0;
+  size_t skipped = 0;
 };
 
 // Called before each photograph (done = photographs read so far) and once at
@@ -41,6 +68,8 @@ using SweepProgress = std::function<bool(int done, int total)>;
 struct SweepControl {
   SweepProgress progress;
   const std::atomic<bool>* cancel = nullptr;
+  // When set, kept up to date before each call of `progress`.
+  SweepCounts* counts = nullptr;
 };
 
 struct SweepOptions {
@@ -70,10 +99,11 @@ struct SweepResult {
 // fix: 0° 0°") unless `keep_zero`. Only for a position that HasPosition().
 std::string PositionProblem(const PhotoPosition& position, bool keep_zero);
 
-// Reads the photographs in order. One that cannot be read, or whose position
-// cannot be, is skipped and collected, and the sweep goes on; one without a
-// position is passed over. Only the last photograph is read with its listing.
-// An exception of the step (a write error) ends the sweep.
+// Reads the photographs in order, each with its sidecar. One that cannot be
+// read, that is no photo, or whose position cannot be, is skipped and
+// collected with the walk's skips in path order, and the sweep goes on; one
+// without a position is passed over. Only the last photograph is read with its
+// listing. An exception of the step (a write error) ends the sweep.
 SweepResult SweepMarkers(const PhotoSet& photos, const PhotoStep& step,
                          const SweepOptions& options = {},
                          const SweepControl& control = {});

@@ -44,7 +44,12 @@ std::string SkippedPhotosLine(const std::vector<SkippedPhoto>& skipped) {
                   " photograph has no usable position and was left out: ",
                   " photographs have no usable position and were left out: ");
   if (!line.empty() && !no_position.empty()) line += "\n";
-  return line + no_position;
+  line += no_position;
+  const std::string folders =
+      SkippedLine(skipped, SkippedPhoto::Why::kFolder,
+                  " folder was left out: ", " folders were left out: ");
+  if (!line.empty() && !folders.empty()) line += "\n";
+  return line + folders;
 }
 
 void FinishOutput(const SweepResult& sweep, int photo_count, AtomicFile& file,

@@ -39,7 +39,8 @@ struct OutputResult {
 // "N photographs could not be read and were left out: a.jpg (File not found),
 // ..." naming the first three unreadable ones, then "N photographs have no
 // usable position and were left out: b.jpg (no GPS fix: 0° 0°), ..." on a
-// line of its own; empty when nothing was skipped. Names are shown names
+// line of its own, then "N folders were left out: ..." likewise; empty when
+// nothing was skipped. Names are shown names
 // (ShownName).
 std::string SkippedPhotosLine(const std::vector<SkippedPhoto>& skipped);
 

@@ -2,6 +2,7 @@
 #include "writer_frame.h"
 
 #include <algorithm>
+#include <system_error>
 #include <vector>
 
 #include "atomic_file.h"
@@ -38,6 +39,26 @@ std::string CreatedInFolderLine(const std::filesystem::path& file) {
          "\" has been created in the folder containing the photographs";
 }
 
+namespace {
+
+// The written line as it stands, unless it claims the photographs' folder for
+// a file written elsewhere: then it names the folder the file is in.
+std::string WrittenLine(const OutputTarget& target,
+                        const std::filesystem::path& photo_root) {
+  if (target.written_line != CreatedInFolderLine(target.file))
+    return target.written_line;
+  const std::filesystem::path folder = target.file.parent_path().empty()
+                                           ? std::filesystem::path(".")
+                                           : target.file.parent_path();
+  std::error_code ec;
+  if (std::filesystem::equivalent(folder, photo_root, ec))
+    return target.written_line;
+  return "A file \"" + target.file.filename().string() +
+         "\" has been created in the folder " + folder.string();
+}
+
+}  // namespace
+
 OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
                          RecordWriter& writer, const FrameOptions& options,
                          const SweepControl& control) {
@@ -45,6 +66,7 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
   result.file_name = target.file.filename().string();
   result.path = target.file;
   const std::string head = writer.Head();
+  const std::string written_line = WrittenLine(target, photos.root);
   // Created before the sweep, so an unwritable folder is reported at once.
   AtomicFile file(target.file);
   file.Write(head);
@@ -77,7 +99,7 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
           write(record);
         }
       },
-      {.keep_zero = options.keep_zero}, control);
+      {.keep_zero = options.keep_zero, .jobs = options.jobs}, control);
   if (!sweep.cancelled && options.order == MarkerOrder::kTime) {
     std::stable_sort(held.begin(), held.end(),
                      [](const MarkerRecord& a, const MarkerRecord& b) {
@@ -89,9 +111,12 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
     for (MarkerRecord& record : held) write(record);
   }
   sweep.marker_count -= outside_dates;
-  FinishOutput(sweep, static_cast<int>(photos.paths.size()), file,
+  // Photographs the walk left out were given to the run as much as the rest.
+  size_t photo_count = photos.paths.size();
+  for (const WalkSkip& skip : photos.skipped) photo_count += !skip.folder;
+  FinishOutput(sweep, static_cast<int>(photo_count), file,
                sweep.marker_count > 0 && !sweep.cancelled ? writer.Tail() : "",
-               target.written_line, target.cannot_line, result);
+               written_line, target.cannot_line, result);
   if (outside_dates > 0 && sweep.marker_count == 0 && !sweep.cancelled) {
     const std::string no_gps = "No GPS data present";
     if (const size_t at = result.message.find(no_gps);

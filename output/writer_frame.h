@@ -39,7 +39,9 @@ struct FrameOptions {
   bool keep_zero = false;  // write photographs at exactly 0° 0°
   // Only photographs taken within these dates (--from, --to); a photograph
   // without a valid date-time is outside every limited range.
-  DateRange dates;
+  DateRange dates = {};
+  // Threads that read (SweepOptions::jobs); 0 chooses the default.
+  int jobs = 0;
 };
 
 // The output file and what the messages say about it.
@@ -54,7 +56,8 @@ struct OutputTarget {
 };
 
 // 'A file "<file name>" has been created in the folder containing the
-// photographs': the written line of the pages, KML and GeoJSON.
+// photographs': the written line of the pages, KML and GeoJSON. WriteOutput
+// makes it say where the file went when that is another folder.
 std::string CreatedInFolderLine(const std::filesystem::path& file);
 
 // Sweeps `photos`, builds one record per photograph with a usable position

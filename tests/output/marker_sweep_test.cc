@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -172,6 +173,64 @@ TEST_F(SweepTest, SkipsPhotographsThatCannotBeReadAndGoesOn) {
   EXPECT_EQ(result.skipped[1].error, "File not found");
   // The last photograph read is what the window's list shows afterwards.
   EXPECT_EQ(result.last_position.latitude_microdegrees, 30000000);
+}
+
+// A library's sweep: each photograph read with the sidecar the walk found,
+// and every entry left out (by the walk, or as no photo at all) reported in
+// its place in path order, whatever the threads; the outputs count and name
+// them, a folder as a folder.
+TEST_F(SweepTest, ATreeSweepReadsSidecarsAndReportsEveryEntryLeftOutInOrder) {
+  testing::Photo no_gps = GeotaggedPhoto(1, 1, {});
+  no_gps.gps.clear();
+  fs::create_directories(folder_.path() / "a");
+  fs::create_directories(folder_.path() / "b");
+  Write("a/1.jpg", no_gps);
+  WriteFile(folder_.path() / "a/1.xmp",
+            R"(<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description xmlns:exif="http://ns.adobe.com/exif/1.0/"
+    exif:GPSLatitude="53,7.9535400N" exif:GPSLongitude="8,43.1517600E"/>
+ </rdf:RDF>
+</x:xmpmeta>)");
+  fs::create_symlink("gone.jpg", folder_.path() / "a/2.jpg");
+  WriteFile(folder_.path() / "b/notes.jpg", "just a text");
+  Write("c.jpg", GeotaggedPhoto(10, 20, {}));
+  ASSERT_EQ(::mkfifo((folder_.path() / "d.jpg").c_str(), 0644), 0);
+  const PhotoSet photos = WalkPhotoSet(folder_.path(), {.recursive = true});
+  for (int jobs : {1, 4}) {
+    SCOPED_TRACE(jobs);
+    std::vector<std::string> paths;
+    std::vector<PositionSource> sources;
+    const SweepResult result = SweepMarkers(
+        photos,
+        [&](const std::string& path, const PhotoPosition& position) {
+          paths.push_back(path);
+          sources.push_back(position.position_source);
+        },
+        {.jobs = jobs});
+    EXPECT_THAT(paths, ElementsAre("a/1.jpg", "c.jpg"));
+    EXPECT_THAT(sources, ElementsAre(PositionSource::kXmpSidecar,
+                                     PositionSource::kExif));
+    std::vector<std::string> skipped;
+    for (const SkippedPhoto& s : result.skipped)
+      skipped.push_back(s.file_name + ": " + s.error);
+    EXPECT_THAT(skipped,
+                ElementsAre("a/2.jpg: Broken symbolic link",
+                            "b/notes.jpg: " + std::string(kNotAPhotoText),
+                            "d.jpg: Not a regular file"));
+  }
+  PhotoSet with_folder = photos;
+  with_folder.skipped.push_back(
+      {"e", "Folder cannot be read: File access denied", true, 3});
+  const OutputResult gpx =
+      WriteGpxFile(with_folder, folder_.path() / kGpxFileName);
+  EXPECT_EQ(gpx.photo_count, 5);  // three read, two left out by the walk
+  EXPECT_THAT(gpx.message,
+              HasSubstr("3 photographs could not be read and were left "
+                        "out: a/2.jpg (Broken symbolic link), b/notes.jpg"));
+  EXPECT_THAT(gpx.message,
+              HasSubstr("\n1 folder was left out: e (Folder cannot be read: "
+                        "File access denied)"));
 }
 
 // A position that cannot be is no position, and 0° 0° is what cameras write
