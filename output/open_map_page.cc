@@ -319,6 +319,10 @@ void WriteOpenMapPage(const MapPageOptions& options, const std::string& title,
       write(embedded::kLeafletScript);
     } else if (slot == "CLUSTER_SCRIPT") {
       write(embedded::kSuperclusterScript);
+    } else if (slot == "PHOTO_COUNT") {
+      write(std::to_string(photos.size()));
+    } else if (slot == "CLUSTER_SERVICE") {
+      write(embedded::kOpenMapClusterScript);
     } else if (slot == "SETTINGS") {
       write(settings);
     } else if (slot == "PHOTOS") {

@@ -207,6 +207,8 @@ describe('Open map page', () => {
     });
     await browser.page.locator('.photo-cluster', { hasText: new RegExp(`^${biggest}$`) })
       .first().click();
+    // The cluster's photos come from the clustering worker.
+    await browser.page.waitForSelector('#gallery:not([hidden])');
     let gallery = await browser.Gallery();
     assert.equal(gallery.visible, true);
     assert.equal(gallery.members.length, biggest);
