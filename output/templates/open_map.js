@@ -527,6 +527,7 @@
     Thumbnail: Thumbnail, distance: distance, lat: lat, lng: lng, data: D,
     OpenGallery: OpenGallery, SetDates: SetDates, FitShown: FitShown,
     drawnMarkers: function () { return drawn; },
+    indexed: function () { return indexReady; },
     gallery: function () { return { open: !gallery.hidden, members: members.slice(), selected: selected,
                                      viewer: !viewer.hidden ? members[selected] : null }; },
     indexOf: function (i) { return Array.prototype.indexOf.call(shown, i); }
