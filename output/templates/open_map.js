@@ -206,6 +206,7 @@
     }
   }
   var firstDrawn = null;
+  var kSliceMs = 20;
   function Render(answer) {
     if (answer.ask !== drawAsk || answer.gen !== gen || !answer.rows) return;
     var rows = answer.rows, mine = gen, grid = answer.grid;
@@ -213,14 +214,16 @@
     // Photos at the very same place stay one stack at every zoom.
     var places = new Map();
     var wanted = [];
-    for (var k = 0; k < rows.length; k += 4) {
-      if (rows[k] > 1) { wanted.push(k); continue; }
-      var at = rows[k + 1] + ',' + rows[k + 2];
+    for (var r = 0; r < rows.length; r += 4) {
+      if (rows[r] > 1) { wanted.push(r); continue; }
+      var at = rows[r + 1] + ',' + rows[r + 2];
       var place = places.get(at);
-      if (place) place.push(rows[k + 3]); else { places.set(at, [rows[k + 3]]); wanted.push(at); }
+      if (place) place.push(rows[r + 3]); else { places.set(at, [rows[r + 3]]); wanted.push(at); }
     }
-    var next = new Map();
-    wanted.forEach(function (w) {
+    // Markers are made a slice at a time, so that the page answers input
+    // while a view of hundreds of clusters is drawn.
+    var next = new Map(), k = 0, from = drawn;
+    function Make(w) {
       var name, make;
       if (typeof w === 'string') {
         var group = places.get(w);
@@ -257,10 +260,24 @@
       if (marker) drawn.delete(name);
       else { marker = make(); markerLayer.addLayer(marker); }
       next.set(name, marker);
-    });
-    drawn.forEach(function (marker) { markerLayer.removeLayer(marker); });
-    drawn = next;
-    if (firstDrawn) { var f = firstDrawn; firstDrawn = null; f(); }
+    }
+    function Slice() {
+      if (answer.ask !== drawAsk) {
+        // A newer view is being drawn from the same markers: it takes what
+        // this one made too. Once it is done (or the markers were cleared),
+        // they go.
+        if (drawn === from) next.forEach(function (marker, name) { drawn.set(name, marker); });
+        else next.forEach(function (marker) { markerLayer.removeLayer(marker); });
+        return;
+      }
+      var until = performance.now() + kSliceMs;
+      while (k < wanted.length && performance.now() < until) Make(wanted[k++]);
+      if (k < wanted.length) { setTimeout(Slice, 0); return; }
+      drawn.forEach(function (marker) { markerLayer.removeLayer(marker); });
+      drawn = next;
+      if (firstDrawn) { var f = firstDrawn; firstDrawn = null; f(); }
+    }
+    Slice();
   }
   map.on('moveend', function () { Draw(false); });
 

@@ -10,6 +10,11 @@
 //   node tests/pages/open_map_bench.mjs build/stage/rideridu-cli \
 //        build/tests/pages/rideridu-page-photos [--before OLD-CLI]
 //        [--markers 10000,100000] [--runs 5] [--path] [--thumbnails N]
+//        [--keep DIR]
+//
+// --keep keeps the photo folders (photos-N, with their thumbnails) in DIR
+// and uses them again, so that a repeated run spends no time making 100,000
+// thumbnails.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -26,6 +31,7 @@ const { values, positionals } = parseArgs({
     path: { type: 'boolean', default: false },
     before: { type: 'string' },
     thumbnails: { type: 'string' },
+    keep: { type: 'string' },
   },
 });
 if (positionals.length !== 2) {
@@ -133,9 +139,12 @@ async function PageBench() {
   const browser = await OpenMapBrowser.Launch();
   try {
     for (const count of values.markers.split(',').map(Number)) {
-      const folder = path.join(root, `photos-${count}`);
+      const folder = path.join(values.keep ? path.resolve(values.keep) : root,
+                               `photos-${count}`);
       const one = path.join(root, `one-${count}`);
-      Run(makePhotos, [folder], JSON.stringify(Specs(count)));
+      if (!fs.existsSync(folder)) {
+        Run(makePhotos, [folder], JSON.stringify(Specs(count)));
+      }
       Run(makePhotos, [one], JSON.stringify(Specs(1)));
       console.log(`\n## ${count} photos (load average ${Load()})`);
       const builds = [['after', cli]];
@@ -167,7 +176,7 @@ async function PageBench() {
         }
         fs.rmSync(page);
       }
-      fs.rmSync(folder, { recursive: true, force: true });
+      if (!values.keep) fs.rmSync(folder, { recursive: true, force: true });
     }
   } finally {
     await browser.Close();
