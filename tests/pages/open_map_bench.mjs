@@ -10,11 +10,15 @@
 //   node tests/pages/open_map_bench.mjs build/stage/rideridu-cli \
 //        build/tests/pages/rideridu-page-photos [--before OLD-CLI]
 //        [--markers 10000,100000] [--runs 5] [--path] [--thumbnails N]
-//        [--keep DIR]
+//        [--keep DIR] [--columns-from N]
 //
 // --keep keeps the photo folders (photos-N, with their thumbnails) in DIR
 // and uses them again, so that a repeated run spends no time making 100,000
-// thumbnails.
+// thumbnails. --columns-from N writes the pages of larger counts from the
+// program's page of N photos with its photo columns grown to the count by the
+// same generator (thumbnail names made up): the page is the same bytes but
+// for those names, and no 100,000 thumbnails need making first (on a shared
+// disk with one flush a thumbnail, hours).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -32,6 +36,7 @@ const { values, positionals } = parseArgs({
     before: { type: 'string' },
     thumbnails: { type: 'string' },
     keep: { type: 'string' },
+    'columns-from': { type: 'string' },
   },
 });
 if (positionals.length !== 2) {
@@ -83,6 +88,30 @@ function Specs(count) {
                  datetime: stamp });
   }
   return specs;
+}
+
+// The photo columns of Specs(count) as the program writes them.
+function GrowColumns(fromPage, toPage, count) {
+  let page = fs.readFileSync(fromPage, 'utf8');
+  const open = 'id="photos">';
+  const start = page.indexOf(open) + open.length;
+  const end = page.indexOf('</script>', start);
+  const cams = JSON.parse(page.slice(start, end)).cams;
+  const c = { lat: [], lng: [], alt: [], t: [], cam: [], n: [], p: [], th: [] };
+  Specs(count).forEach((spec, i) => {
+    c.lat.push(Math.round(spec.lat * 1e6));
+    c.lng.push(Math.round(spec.lon * 1e6));
+    c.alt.push(Math.round(spec.alt * 100));
+    c.t.push(Number(spec.datetime.replace(/[: ]/g, '')));
+    c.cam.push(cams.indexOf(spec.camera));
+    c.n.push(spec.file.replace(/\.jpg$/, ''));
+    c.p.push(spec.file);
+    c.th.push(i.toString(16).padStart(16, '0'));
+  });
+  const columns = Object.entries(c).map(([k, v]) => `"${k}":${JSON.stringify(v)}`);
+  page = page.slice(0, start) + `{${columns.join(',\n')},\n"cams":${JSON.stringify(cams)}}` +
+    page.slice(end);
+  fs.writeFileSync(toPage, page.replace(/var PHOTO_COUNT=\d+;/, `var PHOTO_COUNT=${count};`));
 }
 
 async function MeasurePage(browser, page, count) {
@@ -139,11 +168,13 @@ async function PageBench() {
   const browser = await OpenMapBrowser.Launch();
   try {
     for (const count of values.markers.split(',').map(Number)) {
+      const base = Math.min(count, Number(values['columns-from'] ?? count));
       const folder = path.join(values.keep ? path.resolve(values.keep) : root,
-                               `photos-${count}`);
+                               `photos-${base}`);
       const one = path.join(root, `one-${count}`);
+      const written = base < count ? path.join(root, `photos-${count}`) : folder;
       if (!fs.existsSync(folder)) {
-        Run(makePhotos, [folder], JSON.stringify(Specs(count)));
+        Run(makePhotos, [folder], JSON.stringify(Specs(base)));
       }
       Run(makePhotos, [one], JSON.stringify(Specs(1)));
       console.log(`\n## ${count} photos (load average ${Load()})`);
@@ -153,13 +184,21 @@ async function PageBench() {
         const args = values.path ? ['--path'] : [];
         Run(program, ['openmap', one, ...args]);
         const writeMs = Timed(() => Run(program, ['openmap', folder, ...args]));
-        const page = path.join(folder, 'OpenMap.htm');
+        let page = path.join(folder, 'OpenMap.htm');
+        if (base < count) {
+          fs.mkdirSync(written, { recursive: true });
+          GrowColumns(page, path.join(written, 'OpenMap.htm'), count);
+          fs.rmSync(page);
+          page = path.join(written, 'OpenMap.htm');
+        }
         const size = fs.statSync(page).size;
-        const base = fs.statSync(path.join(one, 'OpenMap.htm')).size;
+        const onePage = fs.statSync(path.join(one, 'OpenMap.htm')).size;
         const m = await MeasurePage(browser, page, count);
-        console.log(`${label}: page ${size} bytes (${base} with one photo), ` +
-                    `${((size - base) / (count - 1)).toFixed(1)} bytes a ` +
-                    `marker; written in ${writeMs.toFixed(0)} ms`);
+        console.log(`${label}: page ${size} bytes (${onePage} with one photo), ` +
+                    `${((size - onePage) / (count - 1)).toFixed(1)} bytes a ` +
+                    `marker; written in ${writeMs.toFixed(0)} ms` +
+                    (written !== folder ? ` (the ${folder.split('-').pop()} photos' page, ` +
+                     'its columns grown)' : ''));
         console.log(`  ready, ms: ${m.ready.map((t) => t.toFixed(0)).join(', ')}` +
                     ` (median ${Median(m.ready).toFixed(0)})`);
         console.log(`  main-thread busy until ready, ms: ${m.cpu.map((t) => t.toFixed(0)).join(', ')}` +
