@@ -1,7 +1,8 @@
-// The Open map's script: reads the photo columns, clusters them with
-// Supercluster, draws only what is in view, and runs the popups, the gallery
-// of a place, the photo viewer and the date filter. Settings (TILES, ICON,
-// SHOW_PATH, THUMBS) come from the script element before this one.
+// The Open map's script: reads the photo columns, has them clustered (by the
+// index of templates/open_map_cluster.js, or a grid until it is built), draws
+// only what is in view, and runs the popups, the gallery of a place, the photo
+// viewer and the date filter. Settings (TILES, ICON, SHOW_PATH, THUMBS) come
+// from the script element before this one.
 (function () {
   'use strict';
 
