@@ -9,8 +9,8 @@
   // The columns, one entry a photo in the page's order: latitude and
   // longitude in millionths of a degree, altitude in centimetres (or null),
   // date-time taken as the number YYYYMMDDhhmmss (0: none), the camera's
-  // index in `cams`, the photo's address relative to the page (percent
-  // encoded) and its thumbnail's name.
+  // index in `cams`, the shown name (0: see Name), the photo's address
+  // relative to the page (percent encoded) and its thumbnail's name.
   var D = JSON.parse(document.getElementById('photos').textContent);
   var EMBEDDED = JSON.parse(document.getElementById('thumbnails').textContent);
   var N = D.p.length;
@@ -23,9 +23,11 @@
   // ---- Texts of a photo ----------------------------------------------------
   var names = new Array(N);
   // The shown name the program wrote (bytes that are no UTF-8 as \xHH, so
-  // that two files never look alike), its markup references read.
+  // that two files never look alike), its markup references read; 0 where
+  // it is the photo's address less its extension.
   function Name(i) {
     if (names[i] !== undefined) return names[i];
+    if (D.n[i] === 0) return (names[i] = D.p[i].slice(0, D.p[i].lastIndexOf('.')));
     decoder.innerHTML = D.n[i];
     return (names[i] = decoder.value);
   }
