@@ -96,7 +96,10 @@ function GrowColumns(fromPage, toPage, count) {
   const open = 'id="photos">';
   const start = page.indexOf(open) + open.length;
   const end = page.indexOf('</script>', start);
-  const cams = JSON.parse(page.slice(start, end)).cams;
+  const written = JSON.parse(page.slice(start, end));
+  const cams = written.cams;
+  // A page that takes plain names from the addresses writes them as 0.
+  const nameFromAddress = written.n[0] === 0;
   const c = { lat: [], lng: [], alt: [], t: [], cam: [], n: [], p: [], th: [] };
   Specs(count).forEach((spec, i) => {
     c.lat.push(Math.round(spec.lat * 1e6));
@@ -104,7 +107,7 @@ function GrowColumns(fromPage, toPage, count) {
     c.alt.push(Math.round(spec.alt * 100));
     c.t.push(Number(spec.datetime.replace(/[: ]/g, '')));
     c.cam.push(cams.indexOf(spec.camera));
-    c.n.push(spec.file.replace(/\.jpg$/, ''));
+    c.n.push(nameFromAddress ? 0 : spec.file.replace(/\.jpg$/, ''));
     c.p.push(spec.file);
     c.th.push(i.toString(16).padStart(16, '0'));
   });
