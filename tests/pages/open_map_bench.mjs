@@ -3,9 +3,9 @@
 // local PNG, side by side with another build's page (--before) in the same
 // run: page bytes a marker beyond the libraries, navigation until the markers
 // are drawn and the page takes input, the JS heap then, and the longest
-// main-thread task while panning and zooming. With --thumbnails N it times
-// instead the thumbnails of N JPEG photos, first and unchanged second run,
-// against the sweep alone (`rideridu-cli gpx`).
+// main-thread task while panning and zooming; the pages are opened in turn.
+// With --thumbnails N it times instead the thumbnails of N JPEG photos, first
+// and unchanged second run, against the sweep alone (`rideridu-cli gpx`).
 //
 //   node tests/pages/open_map_bench.mjs build/stage/rideridu-cli \
 //        build/tests/pages/rideridu-page-photos [--before OLD-CLI]
@@ -117,53 +117,57 @@ function GrowColumns(fromPage, toPage, count) {
   fs.writeFileSync(toPage, page.replace(/var PHOTO_COUNT=\d+;/, `var PHOTO_COUNT=${count};`));
 }
 
-async function MeasurePage(browser, page, count) {
-  const ready = [];
-  const heap = [];
-  let longest = null;
+// Opens the pages in turn, `runs` rounds, so that a load that changes during
+// the run weighs on every page alike; then pans and zooms each.
+async function MeasurePages(browser, pages) {
+  const results = pages.map(() => ({ ready: [], cpu: [], heap: [] }));
   const cdp = await browser.context.newCDPSession(browser.page);
   await cdp.send('Performance.enable');
-  const cpu = [];
   const metric = async (name) => (await cdp.send('Performance.getMetrics'))
     .metrics.find((m) => m.name === name).value;
   for (let run = 0; run < runs; ++run) {
-    ready.push(await browser.Open(page));
-    // Main-thread busy time since the navigation (the counter starts again
-    // with each page).
-    cpu.push(await metric('TaskDuration') * 1000);
-    // The live heap: what the page holds once its garbage is collected.
-    await cdp.send('HeapProfiler.collectGarbage');
-    heap.push(await metric('JSHeapUsedSize') / 1e6);
-  }
-  // Pan and zoom as a user does, with every main-thread task over 50 ms
-  // recorded.
-  longest = await browser.page.evaluate(async () => {
-    const tasks = [];
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) tasks.push(e.duration);
-    }).observe({ type: 'longtask', buffered: false });
-    const map = (window.openMap.map);
-    const settle = () => new Promise((resolve) => {
-      map.once('moveend', () => setTimeout(resolve, 50));
-    });
-    const steps = [() => map.zoomIn(1), () => map.zoomIn(1), () => map.panBy([300, 0]),
-                   () => map.panBy([0, 250]), () => map.zoomIn(2), () => map.panBy([-400, -100]),
-                   () => map.zoomOut(3), () => map.panBy([200, 200]), () => map.zoomOut(1)];
-    for (const step of steps) {
-      const done = settle();
-      step();
-      await done;
+    for (const [k, page] of pages.entries()) {
+      results[k].ready.push(await browser.Open(page));
+      // Main-thread busy time since the navigation (the counter starts again
+      // with each page).
+      results[k].cpu.push(await metric('TaskDuration') * 1000);
+      // The live heap: what the page holds once its garbage is collected.
+      await cdp.send('HeapProfiler.collectGarbage');
+      results[k].heap.push(await metric('JSHeapUsedSize') / 1e6);
     }
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    return { count: tasks.length, max: Math.max(0, ...tasks) };
-  });
+  }
   await cdp.detach();
-  const snapshot = await browser.page.evaluate(() => ({
-    clusters: document.querySelectorAll('.photo-cluster, .marker-cluster').length,
-    markers: document.querySelectorAll(
-      '.leaflet-marker-icon:not(.photo-cluster):not(.marker-cluster)').length,
-  }));
-  return { ready, cpu, heap, longest, snapshot };
+  for (const [k, page] of pages.entries()) {
+    await browser.Open(page);
+    results[k].snapshot = await browser.page.evaluate(() => ({
+      clusters: document.querySelectorAll('.photo-cluster, .marker-cluster').length,
+      markers: document.querySelectorAll(
+        '.leaflet-marker-icon:not(.photo-cluster):not(.marker-cluster)').length,
+    }));
+    // Pan and zoom as a user does, with every main-thread task over 50 ms
+    // recorded.
+    results[k].longest = await browser.page.evaluate(async () => {
+      const tasks = [];
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) tasks.push(e.duration);
+      }).observe({ type: 'longtask', buffered: false });
+      const map = (window.openMap.map);
+      const settle = () => new Promise((resolve) => {
+        map.once('moveend', () => setTimeout(resolve, 50));
+      });
+      const steps = [() => map.zoomIn(1), () => map.zoomIn(1), () => map.panBy([300, 0]),
+                     () => map.panBy([0, 250]), () => map.zoomIn(2), () => map.panBy([-400, -100]),
+                     () => map.zoomOut(3), () => map.panBy([200, 200]), () => map.zoomOut(1)];
+      for (const step of steps) {
+        const done = settle();
+        step();
+        await done;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      return { count: tasks.length, max: Math.max(0, ...tasks) };
+    });
+  }
+  return results;
 }
 
 async function PageBench() {
@@ -175,7 +179,6 @@ async function PageBench() {
       const folder = path.join(values.keep ? path.resolve(values.keep) : root,
                                `photos-${base}`);
       const one = path.join(root, `one-${count}`);
-      const written = base < count ? path.join(root, `photos-${count}`) : folder;
       if (!fs.existsSync(folder)) {
         Run(makePhotos, [folder], JSON.stringify(Specs(base)));
       }
@@ -183,25 +186,29 @@ async function PageBench() {
       console.log(`\n## ${count} photos (load average ${Load()})`);
       const builds = [['after', cli]];
       if (values.before) builds.unshift(['before', path.resolve(values.before)]);
+      const written = [];
       for (const [label, program] of builds) {
         const args = values.path ? ['--path'] : [];
         Run(program, ['openmap', one, ...args]);
         const writeMs = Timed(() => Run(program, ['openmap', folder, ...args]));
-        let page = path.join(folder, 'OpenMap.htm');
-        if (base < count) {
-          fs.mkdirSync(written, { recursive: true });
-          GrowColumns(page, path.join(written, 'OpenMap.htm'), count);
-          fs.rmSync(page);
-          page = path.join(written, 'OpenMap.htm');
-        }
-        const size = fs.statSync(page).size;
         const onePage = fs.statSync(path.join(one, 'OpenMap.htm')).size;
-        const m = await MeasurePage(browser, page, count);
-        console.log(`${label}: page ${size} bytes (${onePage} with one photo), ` +
-                    `${((size - onePage) / (count - 1)).toFixed(1)} bytes a ` +
-                    `marker; written in ${writeMs.toFixed(0)} ms` +
-                    (written !== folder ? ` (the ${folder.split('-').pop()} photos' page, ` +
-                     'its columns grown)' : ''));
+        // Each build's page beside the photos, under its own name.
+        const page = path.join(folder, `OpenMap-${label}-${count}.htm`);
+        if (base < count) {
+          GrowColumns(path.join(folder, 'OpenMap.htm'), page, count);
+          fs.rmSync(path.join(folder, 'OpenMap.htm'));
+        } else {
+          fs.renameSync(path.join(folder, 'OpenMap.htm'), page);
+        }
+        written.push({ label, page, onePage, writeMs, size: fs.statSync(page).size });
+      }
+      const measured = await MeasurePages(browser, written.map((w) => w.page));
+      for (const [k, w] of written.entries()) {
+        const m = measured[k];
+        console.log(`${w.label}: page ${w.size} bytes (${w.onePage} with one photo), ` +
+                    `${((w.size - w.onePage) / (count - 1)).toFixed(1)} bytes a ` +
+                    `marker; written in ${w.writeMs.toFixed(0)} ms` +
+                    (base < count ? ` (the ${base} photos' page, its columns grown)` : ''));
         console.log(`  ready, ms: ${m.ready.map((t) => t.toFixed(0)).join(', ')}` +
                     ` (median ${Median(m.ready).toFixed(0)})`);
         console.log(`  main-thread busy until ready, ms: ${m.cpu.map((t) => t.toFixed(0)).join(', ')}` +
@@ -211,12 +218,13 @@ async function PageBench() {
         console.log(`  pan and zoom: ${m.longest.count} tasks over 50 ms, ` +
                     `longest ${m.longest.max.toFixed(0)} ms`);
         console.log(`  drawn at first view: ${m.snapshot.clusters} clusters, ` +
-                    `${m.snapshot.markers} single markers; load ${Load()}`);
-        if (browser.errors.length || browser.blocked.length) {
-          console.error(browser.errors, browser.blocked);
-          process.exitCode = 1;
-        }
-        fs.rmSync(page);
+                    `${m.snapshot.markers} single markers`);
+        fs.rmSync(w.page);
+      }
+      console.log(`load ${Load()}`);
+      if (browser.errors.length || browser.blocked.length) {
+        console.error(browser.errors, browser.blocked);
+        process.exitCode = 1;
       }
       if (!values.keep) fs.rmSync(folder, { recursive: true, force: true });
     }
