@@ -19,6 +19,8 @@ extern const std::string_view kLeafletLicences;
 extern const std::string_view kOpenMapTemplate;
 extern const std::string_view kOpenMapScript;
 extern const std::string_view kOpenMapStyle;
+// The clustering service the page starts in a worker (see the script).
+extern const std::string_view kOpenMapClusterScript;
 
 // The PNG files of pins/, in marker type order (see MarkerIconFile).
 extern const std::string_view kPin0, kPin1, kPin2, kPin3, kPin4, kPin5, kPin6,

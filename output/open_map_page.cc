@@ -218,6 +218,25 @@ std::string Settings(const MapPageOptions& options) {
          ";\nvar THUMBS='" + kThumbnailFolder + "/';";
 }
 
+// Whether the page can take the shown name from the photo's address: the
+// address less its extension, in characters that neither markup references
+// nor percent-encoding change. Most names are, and leaving them out makes the
+// page about a fifth smaller.
+bool NameFollowsLink(const OpenMapPhoto& p) {
+  const size_t dot = p.link.rfind('.');
+  const size_t slash = p.link.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+      p.link.starts_with('/')) {
+    return false;
+  }
+  return p.name == std::string_view(p.link).substr(0, dot) &&
+         std::all_of(p.link.begin(), p.link.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                  (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-' ||
+                  c == '~' || c == '/';
+         });
+}
+
 // The photographs as columns (see templates/open_map.js). Texts that are not
 // addresses carry markup references and \u escapes only, and addresses are
 // percent-encoded, so no text can end the element or the string.
@@ -263,7 +282,7 @@ void WritePhotoColumns(const std::vector<OpenMapPhoto>& photos,
     out += std::to_string(camera_numbers.at(p.camera));
   });
   column("n", [&](const OpenMapPhoto& p) {
-    out += '"' + EscapeScriptText(p.name) + '"';
+    out += NameFollowsLink(p) ? "0" : '"' + EscapeScriptText(p.name) + '"';
   });
   column("p",
          [&](const OpenMapPhoto& p) { out += '"' + PhotoUrl(p.link) + '"'; });
@@ -319,6 +338,10 @@ void WriteOpenMapPage(const MapPageOptions& options, const std::string& title,
       write(embedded::kLeafletScript);
     } else if (slot == "CLUSTER_SCRIPT") {
       write(embedded::kSuperclusterScript);
+    } else if (slot == "PHOTO_COUNT") {
+      write(std::to_string(photos.size()));
+    } else if (slot == "CLUSTER_SERVICE") {
+      write(embedded::kOpenMapClusterScript);
     } else if (slot == "SETTINGS") {
       write(settings);
     } else if (slot == "PHOTOS") {

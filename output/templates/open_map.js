@@ -1,15 +1,16 @@
-// The Open map's script: reads the photo columns, clusters them with
-// Supercluster, draws only what is in view, and runs the popups, the gallery
-// of a place, the photo viewer and the date filter. Settings (TILES, ICON,
-// SHOW_PATH, THUMBS) come from the script element before this one.
+// The Open map's script: reads the photo columns, has them clustered (by the
+// index of templates/open_map_cluster.js, or a grid until it is built), draws
+// only what is in view, and runs the popups, the gallery of a place, the photo
+// viewer and the date filter. Settings (TILES, ICON, SHOW_PATH, THUMBS) come
+// from the script element before this one.
 (function () {
   'use strict';
 
   // The columns, one entry a photo in the page's order: latitude and
   // longitude in millionths of a degree, altitude in centimetres (or null),
   // date-time taken as the number YYYYMMDDhhmmss (0: none), the camera's
-  // index in `cams`, the photo's address relative to the page (percent
-  // encoded) and its thumbnail's name.
+  // index in `cams`, the shown name (0: see Name), the photo's address
+  // relative to the page (percent encoded) and its thumbnail's name.
   var D = JSON.parse(document.getElementById('photos').textContent);
   var EMBEDDED = JSON.parse(document.getElementById('thumbnails').textContent);
   var N = D.p.length;
@@ -22,9 +23,11 @@
   // ---- Texts of a photo ----------------------------------------------------
   var names = new Array(N);
   // The shown name the program wrote (bytes that are no UTF-8 as \xHH, so
-  // that two files never look alike), its markup references read.
+  // that two files never look alike), its markup references read; 0 where
+  // it is the photo's address less its extension.
   function Name(i) {
     if (names[i] !== undefined) return names[i];
+    if (D.n[i] === 0) return (names[i] = D.p[i].slice(0, D.p[i].lastIndexOf('.')));
     decoder.innerHTML = D.n[i];
     return (names[i] = decoder.value);
   }
@@ -63,10 +66,81 @@
   L.control.scale().addTo(map);
   var icon = L.icon(ICON);
 
+  // ---- Clustering ----------------------------------------------------------
+  // The clustering index (templates/open_map_cluster.js) answers through
+  // here; a request names the function that takes its answer.
+  var asked = new Map(), asks = 0;
+  var indexReady = false;  // the index holds the shown photos
+  OpenMapClusters.answer = function (m) {
+    if (m.type === 'full') { if (m.gen === gen) indexReady = true; return; }
+    var then = asked.get(m.ask);
+    asked.delete(m.ask);
+    if (then) then(m);
+  };
+  // Moved into the page after a worker failed: the index is built again here.
+  OpenMapClusters.restart = function () { if (lastLoad) OpenMapClusters.post(lastLoad); };
+  // The markers drawn answer the latest view asked for (an answer may come at
+  // once, from the page, or later, from the worker).
+  function Ask(m, then) {
+    m.ask = ++asks;
+    asked.set(m.ask, then);
+    if (then === Render) drawAsk = m.ask;
+    OpenMapClusters.post(m);
+  }
+
+  // Until the index is built, the photos in view are counted into a grid of
+  // cells 60 pixels wide, one pass over the shown photos. Positions in pixels
+  // of the whole world at zoom 0 (256 wide), computed once.
+  var kCell = 60;
+  var worldX = new Float64Array(N), worldY = new Float64Array(N);
+  for (var w = 0; w < N; w++) {
+    var sin = Math.min(Math.max(Math.sin(lat[w] * Math.PI / 180), -0.9999), 0.9999);
+    worldX[w] = (lng[w] + 180) / 360 * 256;
+    worldY[w] = (0.5 - Math.log((1 + sin) / (1 - sin)) / (4 * Math.PI)) * 256;
+  }
+  function Cell(i, scale) {
+    return Math.floor(worldX[i] * scale) * 1e7 + Math.floor(worldY[i] * scale);
+  }
+  function GridRows(view) {
+    var scale = Math.pow(2, view.zoom) / kCell;
+    var b = view.bounds, west = b.getWest(), east = b.getEast();
+    var south = b.getSouth(), north = b.getNorth();
+    var cells = new Map(), order = [];
+    for (var q = 0; q < shown.length; q++) {
+      var i = shown[q];
+      if (lat[i] < south || lat[i] > north || lng[i] < west || lng[i] > east) continue;
+      var key = Cell(i, scale), cell = cells.get(key);
+      if (!cell) { cells.set(key, cell = [0, 0, 0, q]); order.push(key); }
+      cell[0]++;
+      cell[1] += lng[i];
+      cell[2] += lat[i];
+    }
+    var rows = new Float64Array(order.length * 4);
+    for (var k = 0; k < order.length; k++) {
+      var c = cells.get(order[k]);
+      rows[4 * k] = c[0];
+      rows[4 * k + 1] = c[0] > 1 ? c[1] / c[0] : c[1];
+      rows[4 * k + 2] = c[0] > 1 ? c[2] / c[0] : c[2];
+      rows[4 * k + 3] = c[0] > 1 ? order[k] : c[3];
+    }
+    return rows;
+  }
+  function GridLeaves(id, zoom) {
+    var scale = Math.pow(2, zoom) / kCell, leaves = [];
+    for (var q = 0; q < shown.length; q++) if (Cell(shown[q], scale) === id) leaves.push(q);
+    return leaves;
+  }
+
   // ---- What is shown: the photos in the date range, their distances --------
   var shown = new Int32Array(0);   // photo indexes in page order
   var distance = new Float64Array(N);  // running metres along the shown photos
-  var index = null;                // Supercluster over the shown photos
+  var gen = 0;                     // which set of shown photos the index holds
+  var lastLoad = null;
+  function PostLoad() {
+    if (lastLoad.posted) return;
+    lastLoad.posted = true;
+    OpenMapClusters.post(lastLoad);
+  }
   var route = null;
   // Whole metres on a sphere of 6371.071 km, as the other pages count them.
   function Haversine(i, j) {
@@ -83,13 +157,6 @@
       if (s > 0) total += Haversine(list[s - 1], list[s]);
       distance[list[s]] = total;
     }
-    var points = new Array(list.length);
-    for (var q = 0; q < list.length; q++) {
-      var i = list[q];
-      points[q] = { geometry: { coordinates: [lng[i], lat[i]] }, i: i, s: q };
-    }
-    index = new Supercluster({ radius: 60, maxZoom: 17, minPoints: 2 });
-    index.load(points);
     if (route) { map.removeLayer(route); route = null; }
     if (SHOW_PATH && list.length) {
       var line = new Array(list.length);
@@ -100,53 +167,80 @@
     window.openMap.shown = shown;
     CloseGallery();
     map.closePopup();
-    Draw(true);
     UpdateCount();
+    gen++;
+    indexReady = false;
+    var xy = new Float64Array(2 * list.length);
+    for (var q = 0; q < list.length; q++) { xy[2 * q] = lng[list[q]]; xy[2 * q + 1] = lat[list[q]]; }
+    lastLoad = { type: 'load', gen: gen, xy: xy };
+    // A worker's first index waits until the first markers are painted, so
+    // that it does not slow them; in the page the index comes at once.
+    if (!firstDrawn || OpenMapClusters.atOnce) PostLoad();
+    Draw(true);
   }
 
   // ---- Markers in view -----------------------------------------------------
   // Keyed by cluster id or photo, so that panning keeps what stays in view.
   var drawn = new Map();
+  var drawAsk = 0;
   var markerLayer = L.layerGroup().addTo(map);
   function ClusterIcon(count, stack) {
     var size = count < 10 ? 30 : count < 100 ? 36 : count < 1000 ? 42 : 50;
     return L.divIcon({ html: String(count), className: 'photo-cluster' + (stack ? ' stack' : ''),
                        iconSize: [size, size] });
   }
-  function Draw(reset) {
-    if (reset) { markerLayer.clearLayers(); drawn = new Map(); }
-    if (!index || !map._loaded) return;
+  function View() {
     var b = map.getBounds().pad(0.2);
     var west = b.getWest(), east = b.getEast();
     if (east - west >= 360) { west = -180; east = 180; }
-    var features = index.getClusters([west, Math.max(b.getSouth(), -85),
-                                      east, Math.min(b.getNorth(), 85)],
-                                     Math.round(map.getZoom()));
+    var south = Math.max(b.getSouth(), -85), north = Math.min(b.getNorth(), 85);
+    return { bbox: [west, south, east, north], zoom: Math.round(map.getZoom()),
+             bounds: L.latLngBounds([south, west], [north, east]) };
+  }
+  function Draw(reset) {
+    if (reset) { markerLayer.clearLayers(); drawn = new Map(); }
+    if (!map._loaded || !lastLoad) return;
+    var view = View();
+    if (indexReady) {
+      Ask({ type: 'clusters', gen: gen, bbox: view.bbox, zoom: view.zoom }, Render);
+    } else {
+      drawAsk = ++asks;
+      Render({ ask: drawAsk, gen: gen, rows: GridRows(view), grid: view.zoom });
+    }
+  }
+  var firstDrawn = null;
+  var kSliceMs = 20;
+  function Render(answer) {
+    if (answer.ask !== drawAsk || answer.gen !== gen || !answer.rows) return;
+    var rows = answer.rows, mine = gen, grid = answer.grid;
+    var kind = grid === undefined ? 'c' : 'g' + grid + ':';
     // Photos at the very same place stay one stack at every zoom.
     var places = new Map();
     var wanted = [];
-    features.forEach(function (f) {
-      if (f.properties && f.properties.cluster) { wanted.push(f); return; }
-      var key = f.geometry.coordinates[0] + ',' + f.geometry.coordinates[1];
-      var place = places.get(key);
-      if (place) place.push(f); else { places.set(key, [f]); wanted.push(key); }
-    });
-    var next = new Map();
-    wanted.forEach(function (w) {
-      var key, make;
+    for (var r = 0; r < rows.length; r += 4) {
+      if (rows[r] > 1) { wanted.push(r); continue; }
+      var at = rows[r + 1] + ',' + rows[r + 2];
+      var place = places.get(at);
+      if (place) place.push(rows[r + 3]); else { places.set(at, [rows[r + 3]]); wanted.push(at); }
+    }
+    // Markers are made a slice at a time, so that the page answers input
+    // while a view of hundreds of clusters is drawn.
+    var next = new Map(), k = 0, from = drawn;
+    function Make(w) {
+      var name, make;
       if (typeof w === 'string') {
         var group = places.get(w);
         if (group.length === 1) {
-          var i = group[0].i;
-          key = 'p' + i;
+          var i = shown[group[0]];
+          name = 'p' + i;
           make = function () {
             var m = L.marker([lat[i], lng[i]], { icon: icon, title: Name(i), alt: Name(i) });
             m.on('click', function () { ShowPopup(i); });
             return m;
           };
         } else {
-          var members = group.map(function (f) { return f.s; }).sort(function (a, b) { return a - b; });
-          key = 'x' + members[0] + ':' + members.length;
+          var members = group.sort(function (a, b) { return a - b; });
+          name = 'x' + members[0] + ':' + members.length;
           make = function () {
             var first = shown[members[0]];
             var m = L.marker([lat[first], lng[first]], {
@@ -157,22 +251,36 @@
           };
         }
       } else {
-        var id = w.properties.cluster_id, count = w.properties.point_count;
-        key = 'c' + id;
+        var id = rows[w + 3], count = rows[w], x = rows[w + 1], y = rows[w + 2];
+        name = kind + id;
         make = function () {
-          var m = L.marker([w.geometry.coordinates[1], w.geometry.coordinates[0]], {
-            icon: ClusterIcon(count, false), title: count + ' photos' });
-          m.on('click', function () { OpenCluster(id); });
+          var m = L.marker([y, x], { icon: ClusterIcon(count, false), title: count + ' photos' });
+          m.on('click', function () { OpenCluster(mine, grid, id); });
           return m;
         };
       }
-      var marker = drawn.get(key);
-      if (marker) drawn.delete(key);
+      var marker = drawn.get(name);
+      if (marker) drawn.delete(name);
       else { marker = make(); markerLayer.addLayer(marker); }
-      next.set(key, marker);
-    });
-    drawn.forEach(function (marker) { markerLayer.removeLayer(marker); });
-    drawn = next;
+      next.set(name, marker);
+    }
+    function Slice() {
+      if (answer.ask !== drawAsk) {
+        // A newer view is being drawn from the same markers: it takes what
+        // this one made too. Once it is done (or the markers were cleared),
+        // they go.
+        if (drawn === from) next.forEach(function (marker, name) { drawn.set(name, marker); });
+        else next.forEach(function (marker) { markerLayer.removeLayer(marker); });
+        return;
+      }
+      var until = performance.now() + kSliceMs;
+      while (k < wanted.length && performance.now() < until) Make(wanted[k++]);
+      if (k < wanted.length) { setTimeout(Slice, 0); return; }
+      drawn.forEach(function (marker) { markerLayer.removeLayer(marker); });
+      drawn = next;
+      if (firstDrawn) { var f = firstDrawn; firstDrawn = null; f(); }
+    }
+    Slice();
   }
   map.on('moveend', function () { Draw(false); });
 
@@ -212,10 +320,14 @@
   var members = [];     // photo indexes in shown order
   var selected = 0;
   var galleryBounds = null;
-  function OpenCluster(id) {
-    var leaves = index.getLeaves(id, Infinity);
-    var order = leaves.map(function (f) { return f.s; }).sort(function (a, b) { return a - b; });
-    OpenGallery(order.map(function (s) { return shown[s]; }), id);
+  // A cluster of the grid (drawn at that zoom) or of the index.
+  function OpenCluster(clusterGen, grid, id) {
+    if (clusterGen !== gen) return;
+    function Open(order) { OpenGallery(Array.from(order, function (s) { return shown[s]; }), id); }
+    if (grid !== undefined) { Open(GridLeaves(id, grid)); return; }
+    Ask({ type: 'leaves', gen: clusterGen, id: id }, function (answer) {
+      if (answer.gen === gen && clusterGen === gen && answer.leaves) Open(answer.leaves);
+    });
   }
   function OpenGallery(photos, clusterId) {
     members = photos;
@@ -435,21 +547,22 @@
     Thumbnail: Thumbnail, distance: distance, lat: lat, lng: lng, data: D,
     OpenGallery: OpenGallery, SetDates: SetDates, FitShown: FitShown,
     drawnMarkers: function () { return drawn; },
+    indexed: function () { return indexReady; },
     gallery: function () { return { open: !gallery.hidden, members: members.slice(), selected: selected,
                                      viewer: !viewer.hidden ? members[selected] : null }; },
-    indexOf: function (i) { return Array.prototype.indexOf.call(shown, i); },
-    Leaves: function (id) { return index.getLeaves(id, Infinity).map(function (f) { return f.i; }); }
+    indexOf: function (i) { return Array.prototype.indexOf.call(shown, i); }
   };
   shown = All();
   FitShown();
   if (!N) map.setView([0, 0], 2);
-  Show(shown);
   // Ready once, when the first markers have been painted and the page takes
   // input again.
-  requestAnimationFrame(function () {
+  firstDrawn = function () { requestAnimationFrame(function () {
     setTimeout(function () {
       window.openMap.readyAt = performance.now();
       window.openMap.ready = true;
+      PostLoad();
     }, 0);
-  });
+  }); };
+  Show(shown);
 })();

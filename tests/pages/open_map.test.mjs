@@ -207,6 +207,8 @@ describe('Open map page', () => {
     });
     await browser.page.locator('.photo-cluster', { hasText: new RegExp(`^${biggest}$`) })
       .first().click();
+    // The cluster's photos come from the clustering worker.
+    await browser.page.waitForSelector('#gallery:not([hidden])');
     let gallery = await browser.Gallery();
     assert.equal(gallery.visible, true);
     assert.equal(gallery.members.length, biggest);
@@ -219,6 +221,54 @@ describe('Open map page', () => {
     assert.equal(gallery.selectedName, `IMG_${String(last).padStart(5, '0')}`);
     await browser.page.keyboard.press('Escape');
     assert.equal((await browser.Gallery()).visible, false);
+  });
+
+  test('a large set: a grid first, then the index from the worker', async () => {
+    // Three towns of 40 photos, every fourth at its town's very spot.
+    const specs = [];
+    for (let i = 0; i < 120; ++i) {
+      const town = i % 3;
+      const near = i % 4 ? (i % 13) / 2000 : 0;
+      specs.push({ file: `W${String(i).padStart(3, '0')}.jpg`, alt: 1,
+                   lat: 44 + town * 2 + near, lon: 4 + town * 3 + near });
+    }
+    const page = OpenMap(work.Photos(specs));
+    // As the page of a library: the index is built in a worker.
+    const text = fs.readFileSync(page, 'utf8');
+    assert.match(text, /var PHOTO_COUNT=120;/);
+    fs.writeFileSync(page, text.replace('var PHOTO_COUNT=120;', 'var PHOTO_COUNT=100000;'));
+    await browser.Open(page);
+    assert.equal(browser.page.workers().length, 1);
+    // Every photo counted once in what is drawn, and a cluster's gallery
+    // holds as many photos as it says, in the order shown.
+    const drawn = () => browser.page.evaluate(() => {
+      let photos = 0;
+      window.openMap.drawnMarkers().forEach((marker) => {
+        const e = marker.getElement();
+        photos += e.classList.contains('photo-cluster') ? Number(e.textContent) : 1;
+      });
+      return photos;
+    });
+    const openBiggest = async () => {
+      const clusters = browser.page.locator('.photo-cluster:not(.stack)');
+      const counts = (await clusters.allTextContents()).map(Number);
+      await clusters.nth(counts.indexOf(Math.max(...counts))).click();
+      await browser.page.waitForSelector('#gallery:not([hidden])');
+      const gallery = await browser.Gallery();
+      assert.equal(gallery.members.length, Math.max(...counts));
+      assert.deepEqual(gallery.members, [...gallery.members].sort((a, b) => a - b));
+      await browser.page.keyboard.press('Escape');
+    };
+    assert.equal(await drawn(), 120);
+    await openBiggest();
+    await browser.page.waitForFunction(() => window.openMap.indexed(), null,
+                                       { timeout: 10000 });
+    await browser.page.evaluate(() => window.openMap.map.panBy([2, 0], { animate: false }));
+    await browser.page.waitForFunction(() => [...window.openMap.drawnMarkers().keys()]
+      .some((key) => key.startsWith('c')));
+    assert.equal(await drawn(), 120);
+    await openBiggest();
+    ExpectClean(browser);
   });
 
   test('a place of several photos opens a gallery: click, keys, viewer, Esc',

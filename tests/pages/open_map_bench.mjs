@@ -3,13 +3,22 @@
 // local PNG, side by side with another build's page (--before) in the same
 // run: page bytes a marker beyond the libraries, navigation until the markers
 // are drawn and the page takes input, the JS heap then, and the longest
-// main-thread task while panning and zooming. With --thumbnails N it times
-// instead the thumbnails of N JPEG photos, first and unchanged second run,
-// against the sweep alone (`rideridu-cli gpx`).
+// main-thread task while panning and zooming; the pages are opened in turn.
+// With --thumbnails N it times instead the thumbnails of N JPEG photos, first
+// and unchanged second run, against the sweep alone (`rideridu-cli gpx`).
 //
 //   node tests/pages/open_map_bench.mjs build/stage/rideridu-cli \
 //        build/tests/pages/rideridu-page-photos [--before OLD-CLI]
 //        [--markers 10000,100000] [--runs 5] [--path] [--thumbnails N]
+//        [--keep DIR] [--columns-from N]
+//
+// --keep keeps the photo folders (photos-N, with their thumbnails) in DIR
+// and uses them again, so that a repeated run spends no time making 100,000
+// thumbnails. --columns-from N writes the pages of larger counts from the
+// program's page of N photos with its photo columns grown to the count by the
+// same generator (thumbnail names made up): the page is the same bytes but
+// for those names, and no 100,000 thumbnails need making first (on a shared
+// disk with one flush a thumbnail, hours).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -26,6 +35,8 @@ const { values, positionals } = parseArgs({
     path: { type: 'boolean', default: false },
     before: { type: 'string' },
     thumbnails: { type: 'string' },
+    keep: { type: 'string' },
+    'columns-from': { type: 'string' },
   },
 });
 if (positionals.length !== 2) {
@@ -79,53 +90,84 @@ function Specs(count) {
   return specs;
 }
 
-async function MeasurePage(browser, page, count) {
-  const ready = [];
-  const heap = [];
-  let longest = null;
+// The photo columns of Specs(count) as the program writes them.
+function GrowColumns(fromPage, toPage, count) {
+  let page = fs.readFileSync(fromPage, 'utf8');
+  const open = 'id="photos">';
+  const start = page.indexOf(open) + open.length;
+  const end = page.indexOf('</script>', start);
+  const written = JSON.parse(page.slice(start, end));
+  const cams = written.cams;
+  // A page that takes plain names from the addresses writes them as 0.
+  const nameFromAddress = written.n[0] === 0;
+  const c = { lat: [], lng: [], alt: [], t: [], cam: [], n: [], p: [], th: [] };
+  Specs(count).forEach((spec, i) => {
+    c.lat.push(Math.round(spec.lat * 1e6));
+    c.lng.push(Math.round(spec.lon * 1e6));
+    c.alt.push(Math.round(spec.alt * 100));
+    c.t.push(Number(spec.datetime.replace(/[: ]/g, '')));
+    c.cam.push(cams.indexOf(spec.camera));
+    c.n.push(nameFromAddress ? 0 : spec.file.replace(/\.jpg$/, ''));
+    c.p.push(spec.file);
+    c.th.push(i.toString(16).padStart(16, '0'));
+  });
+  const columns = Object.entries(c).map(([k, v]) => `"${k}":${JSON.stringify(v)}`);
+  page = page.slice(0, start) + `{${columns.join(',\n')},\n"cams":${JSON.stringify(cams)}}` +
+    page.slice(end);
+  fs.writeFileSync(toPage, page.replace(/var PHOTO_COUNT=\d+;/, `var PHOTO_COUNT=${count};`));
+}
+
+// Opens the pages in turn, `runs` rounds, so that a load that changes during
+// the run weighs on every page alike; then pans and zooms each.
+async function MeasurePages(browser, pages) {
+  const results = pages.map(() => ({ ready: [], cpu: [], heap: [] }));
   const cdp = await browser.context.newCDPSession(browser.page);
   await cdp.send('Performance.enable');
-  const cpu = [];
   const metric = async (name) => (await cdp.send('Performance.getMetrics'))
     .metrics.find((m) => m.name === name).value;
   for (let run = 0; run < runs; ++run) {
-    ready.push(await browser.Open(page));
-    // Main-thread busy time since the navigation (the counter starts again
-    // with each page).
-    cpu.push(await metric('TaskDuration') * 1000);
-    // The live heap: what the page holds once its garbage is collected.
-    await cdp.send('HeapProfiler.collectGarbage');
-    heap.push(await metric('JSHeapUsedSize') / 1e6);
-  }
-  // Pan and zoom as a user does, with every main-thread task over 50 ms
-  // recorded.
-  longest = await browser.page.evaluate(async () => {
-    const tasks = [];
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) tasks.push(e.duration);
-    }).observe({ type: 'longtask', buffered: false });
-    const map = (window.openMap.map);
-    const settle = () => new Promise((resolve) => {
-      map.once('moveend', () => setTimeout(resolve, 50));
-    });
-    const steps = [() => map.zoomIn(1), () => map.zoomIn(1), () => map.panBy([300, 0]),
-                   () => map.panBy([0, 250]), () => map.zoomIn(2), () => map.panBy([-400, -100]),
-                   () => map.zoomOut(3), () => map.panBy([200, 200]), () => map.zoomOut(1)];
-    for (const step of steps) {
-      const done = settle();
-      step();
-      await done;
+    for (const [k, page] of pages.entries()) {
+      results[k].ready.push(await browser.Open(page));
+      // Main-thread busy time since the navigation (the counter starts again
+      // with each page).
+      results[k].cpu.push(await metric('TaskDuration') * 1000);
+      // The live heap: what the page holds once its garbage is collected.
+      await cdp.send('HeapProfiler.collectGarbage');
+      results[k].heap.push(await metric('JSHeapUsedSize') / 1e6);
     }
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    return { count: tasks.length, max: Math.max(0, ...tasks) };
-  });
+  }
   await cdp.detach();
-  const snapshot = await browser.page.evaluate(() => ({
-    clusters: document.querySelectorAll('.photo-cluster, .marker-cluster').length,
-    markers: document.querySelectorAll(
-      '.leaflet-marker-icon:not(.photo-cluster):not(.marker-cluster)').length,
-  }));
-  return { ready, cpu, heap, longest, snapshot };
+  for (const [k, page] of pages.entries()) {
+    await browser.Open(page);
+    results[k].snapshot = await browser.page.evaluate(() => ({
+      clusters: document.querySelectorAll('.photo-cluster, .marker-cluster').length,
+      markers: document.querySelectorAll(
+        '.leaflet-marker-icon:not(.photo-cluster):not(.marker-cluster)').length,
+    }));
+    // Pan and zoom as a user does, with every main-thread task over 50 ms
+    // recorded.
+    results[k].longest = await browser.page.evaluate(async () => {
+      const tasks = [];
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) tasks.push(e.duration);
+      }).observe({ type: 'longtask', buffered: false });
+      const map = (window.openMap.map);
+      const settle = () => new Promise((resolve) => {
+        map.once('moveend', () => setTimeout(resolve, 50));
+      });
+      const steps = [() => map.zoomIn(1), () => map.zoomIn(1), () => map.panBy([300, 0]),
+                     () => map.panBy([0, 250]), () => map.zoomIn(2), () => map.panBy([-400, -100]),
+                     () => map.zoomOut(3), () => map.panBy([200, 200]), () => map.zoomOut(1)];
+      for (const step of steps) {
+        const done = settle();
+        step();
+        await done;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      return { count: tasks.length, max: Math.max(0, ...tasks) };
+    });
+  }
+  return results;
 }
 
 async function PageBench() {
@@ -133,24 +175,40 @@ async function PageBench() {
   const browser = await OpenMapBrowser.Launch();
   try {
     for (const count of values.markers.split(',').map(Number)) {
-      const folder = path.join(root, `photos-${count}`);
+      const base = Math.min(count, Number(values['columns-from'] ?? count));
+      const folder = path.join(values.keep ? path.resolve(values.keep) : root,
+                               `photos-${base}`);
       const one = path.join(root, `one-${count}`);
-      Run(makePhotos, [folder], JSON.stringify(Specs(count)));
+      if (!fs.existsSync(folder)) {
+        Run(makePhotos, [folder], JSON.stringify(Specs(base)));
+      }
       Run(makePhotos, [one], JSON.stringify(Specs(1)));
       console.log(`\n## ${count} photos (load average ${Load()})`);
       const builds = [['after', cli]];
       if (values.before) builds.unshift(['before', path.resolve(values.before)]);
+      const written = [];
       for (const [label, program] of builds) {
         const args = values.path ? ['--path'] : [];
         Run(program, ['openmap', one, ...args]);
         const writeMs = Timed(() => Run(program, ['openmap', folder, ...args]));
-        const page = path.join(folder, 'OpenMap.htm');
-        const size = fs.statSync(page).size;
-        const base = fs.statSync(path.join(one, 'OpenMap.htm')).size;
-        const m = await MeasurePage(browser, page, count);
-        console.log(`${label}: page ${size} bytes (${base} with one photo), ` +
-                    `${((size - base) / (count - 1)).toFixed(1)} bytes a ` +
-                    `marker; written in ${writeMs.toFixed(0)} ms`);
+        const onePage = fs.statSync(path.join(one, 'OpenMap.htm')).size;
+        // Each build's page beside the photos, under its own name.
+        const page = path.join(folder, `OpenMap-${label}-${count}.htm`);
+        if (base < count) {
+          GrowColumns(path.join(folder, 'OpenMap.htm'), page, count);
+          fs.rmSync(path.join(folder, 'OpenMap.htm'));
+        } else {
+          fs.renameSync(path.join(folder, 'OpenMap.htm'), page);
+        }
+        written.push({ label, page, onePage, writeMs, size: fs.statSync(page).size });
+      }
+      const measured = await MeasurePages(browser, written.map((w) => w.page));
+      for (const [k, w] of written.entries()) {
+        const m = measured[k];
+        console.log(`${w.label}: page ${w.size} bytes (${w.onePage} with one photo), ` +
+                    `${((w.size - w.onePage) / (count - 1)).toFixed(1)} bytes a ` +
+                    `marker; written in ${w.writeMs.toFixed(0)} ms` +
+                    (base < count ? ` (the ${base} photos' page, its columns grown)` : ''));
         console.log(`  ready, ms: ${m.ready.map((t) => t.toFixed(0)).join(', ')}` +
                     ` (median ${Median(m.ready).toFixed(0)})`);
         console.log(`  main-thread busy until ready, ms: ${m.cpu.map((t) => t.toFixed(0)).join(', ')}` +
@@ -160,14 +218,15 @@ async function PageBench() {
         console.log(`  pan and zoom: ${m.longest.count} tasks over 50 ms, ` +
                     `longest ${m.longest.max.toFixed(0)} ms`);
         console.log(`  drawn at first view: ${m.snapshot.clusters} clusters, ` +
-                    `${m.snapshot.markers} single markers; load ${Load()}`);
-        if (browser.errors.length || browser.blocked.length) {
-          console.error(browser.errors, browser.blocked);
-          process.exitCode = 1;
-        }
-        fs.rmSync(page);
+                    `${m.snapshot.markers} single markers`);
+        fs.rmSync(w.page);
       }
-      fs.rmSync(folder, { recursive: true, force: true });
+      console.log(`load ${Load()}`);
+      if (browser.errors.length || browser.blocked.length) {
+        console.error(browser.errors, browser.blocked);
+        process.exitCode = 1;
+      }
+      if (!values.keep) fs.rmSync(folder, { recursive: true, force: true });
     }
   } finally {
     await browser.Close();

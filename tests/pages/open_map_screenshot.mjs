@@ -39,6 +39,7 @@ try {
     const clusters = browser.page.locator('.photo-cluster');
     const counts = (await clusters.allTextContents()).map(Number);
     await clusters.nth(counts.indexOf(Math.max(...counts))).click();
+    await browser.page.waitForSelector('#gallery:not([hidden])');
     for (let i = 0; i < Number(values.gallery); ++i) {
       await browser.page.keyboard.press('ArrowDown');
     }
