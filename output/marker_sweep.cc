@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "exif/errors.h"
+#include "exif/photo_kinds.h"
 #include "output/library_walk.h"
 #include "output/read_pool.h"
 #include "position_text.h"
@@ -42,6 +43,10 @@ SweepResult SweepMarkers(const PhotoSet& photos, const PhotoStep& step,
   // The read pool takes the list compactly, each folder once.
   PhotoPaths paths;
   std::string folder;
+  // Each folder's XMP sidecars, listed once, go with their photographs.
+  std::vector<std::string> sidecars = photos.paths.empty()
+                                          ? std::vector<std::string>()
+                                          : ListSidecarNames(photos.root);
   for (const std::string& path : photos.paths) {
     const size_t slash = path.rfind('/');
     std::string path_folder =
@@ -49,10 +54,14 @@ SweepResult SweepMarkers(const PhotoSet& photos, const PhotoStep& step,
     if (path_folder != folder) {
       folder = path_folder;
       paths.AddFolder(path_folder);
+      sidecars = ListSidecarNames(photos.root / path_folder);
     }
-    paths.Add(slash == std::string::npos ? std::string_view(path)
-                                         : std::string_view(path).substr(
-                                               slash + 1));
+    const std::string_view name =
+        slash == std::string::npos ? std::string_view(path)
+                                   : std::string_view(path).substr(slash + 1);
+    paths.Add(name, sidecars.empty()
+                        ? std::string()
+                        : FindSidecarIn(name, sidecars).value_or(""));
   }
   const size_t total = photos.paths.size();
   PhotoListing last_listing;
