@@ -119,7 +119,9 @@ distinct=$(count "$photos")
 log "# Real photographs: $n copies of the $distinct *.jpg/*.JPG files of shared/photos"
 log ""
 log "- corpus: $(du -sh --apparent-size "$corpus" | cut -f1) in $corpus"
-log "- $("$cli" gpx "$corpus")"
+# (gpx exits 1 when it names photographs it left out, as the copies of a
+# photograph at 0° 0° are.)
+log "- $("$cli" gpx "$corpus" 2>/dev/null || true)"
 log "- machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)," \
   "$(awk '/MemTotal/ {printf "%.0f GB", $2 / 1048576}' /proc/meminfo) RAM," \
   "$(uname -r), $(df --output=source "$corpus" | tail -1)"
@@ -133,7 +135,7 @@ measure() {
   log ""
   log "## $state cache (load average before: $(load))"
   hyperfine --style basic --export-json "$results/$state-fast.json" \
-    --warmup "$warmup" --runs "$runs" "${prepare[@]}" \
+    --warmup "$warmup" --runs "$runs" "${prepare[@]}" --ignore-failure \
     -n floor "$floor '$corpus'" \
     -n rideridu-cli "$cli gpx '$corpus'" \
     -n reader "$reader '$corpus'" \
@@ -246,7 +248,7 @@ else
 fi
 
 peak() {  # peak resident memory in kB of rideridu-cli gpx over a folder
-  /usr/bin/time -f %M "$cli" gpx "$1" 2>&1 >/dev/null | tail -1
+  (/usr/bin/time -f %M "$cli" gpx "$1" 2>&1 >/dev/null || true) | tail -1
 }
 cat "$corpus"/R* >/dev/null
 log ""
