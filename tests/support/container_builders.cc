@@ -496,6 +496,20 @@ std::vector<ContainerPhoto> ContainerPhotos() {
         Segment(0xE1,
                 std::string("http://ns.adobe.com/xap/1.0/\0", 29) + packet));
     add("jpeg with xmp", jpeg, "JPEG", "xmp");
+    // The XMP segment first, before the Exif one: found by the Exif search
+    // on its way.
+    const std::string xmp_segment = Segment(
+        0xE1, std::string("http://ns.adobe.com/xap/1.0/\0", 29) + packet);
+    std::string before = BuildJpeg(photo);
+    before.insert(2, xmp_segment);
+    add("jpeg with xmp before exif", before, "JPEG", "xmp");
+    // No Exif segment at all: JFIF, XMP, then the image.
+    add("jpeg with xmp, no exif",
+        "\xFF\xD8" +
+            Segment(0xE0, std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14)) +
+            xmp_segment + Segment(0xDB, std::string(65, '\1')) +
+            Segment(0xDA, std::string(10, '\0')) + "\xFF\xD9",
+        "JPEG", "xmp");
   }
   {
     Photo photo;
