@@ -53,7 +53,8 @@ OutputResult WriteOutput(const OutputRequest& request,
   const PhotoSet photos =
       request.include_subfolders
           ? WalkPhotoSet(request.folder, {.recursive = true}, control.cancel)
-          : PhotoSet{request.folder, request.file_names};
+          : PhotoSet{request.folder, PhotoPaths::WithSidecars(
+                                         request.folder, request.file_names)};
   const std::filesystem::path target = OutputPath(request);
   const FrameOptions frame;
   if (const PageKind* page = PageKindOf(request.kind)) {

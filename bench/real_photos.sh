@@ -5,10 +5,14 @@
 # dropped before every run); then the CLI's peak memory at N and 10 N photos.
 # Prints the tables that bench/README.md keeps.
 #
-# Usage: bench/real_photos.sh [--build DIR] [--no-cold] [--no-exiftool] [N]
+# Usage: bench/real_photos.sh [--build DIR] [--vs DIR] [--no-cold] [--no-exiftool] [N]
 #   N                default 10000
 #   --build DIR      build folder holding stage/ (default: build/ of this checkout;
-#                    the three targets the benchmark runs are brought up to date)
+#                    the targets the benchmark runs are brought up to date)
+#   --vs DIR         the build folder of an earlier checkout: its rideridu-cli (and
+#                    its rideridu_bench_read, the reader alone, when it has one)
+#                    are timed in the same runs, and the ratios new / earlier
+#                    printed
 #   --no-cold        warm cache only
 #   --no-exiftool    leave exiftool out (20 to 40 ms a photo here, the slowest)
 # Environment: RUNS (runs of the floor and the CLI, default 5), COLD_RUNS
@@ -29,10 +33,12 @@ root=$(cd "$here/.." && pwd)
 build=$root/build
 cold=1
 exiftool=1
+vs=""
 n=10000
 while [ $# -gt 0 ]; do
   case $1 in
     --build) build=$(cd "$2" && pwd); shift 2 ;;
+    --vs) vs=$(cd "$2" && pwd); shift 2 ;;
     --no-cold) cold=0; shift ;;
     --no-exiftool) exiftool=0; shift ;;
     -h | --help) sed -n '2,/^set /{/^#/p}' "$0"; exit 0 ;;
@@ -57,7 +63,8 @@ if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   exit 1
 fi
 cmake --build "$build" --target rideridu-cli rideridu_bench_corpus \
-  rideridu_bench_floor >/dev/null
+  rideridu_bench_floor rideridu_bench_read >/dev/null
+reader=$stage/rideridu_bench_read
 
 mkdir -p "$scratch"
 results=$scratch/results-$(date -u +%Y%m%dT%H%M%SZ)
@@ -72,6 +79,13 @@ else
   corpus=$temp/photos
 fi
 big=${corpus%/}-x10
+# The same commands of the earlier build, timed in the same runs.
+vs_commands=()
+if [ -n "$vs" ]; then
+  vs_commands+=(-n rideridu-cli-before "$vs/stage/rideridu-cli gpx '$corpus'")
+  [ ! -x "$vs/stage/rideridu_bench_read" ] ||
+    vs_commands+=(-n reader-before "$vs/stage/rideridu_bench_read '$corpus'")
+fi
 
 log() { echo "$*" | tee -a "$results/summary.md"; }
 load() { uptime | sed 's/.*load average: //'; }
@@ -105,7 +119,9 @@ distinct=$(count "$photos")
 log "# Real photographs: $n copies of the $distinct *.jpg/*.JPG files of shared/photos"
 log ""
 log "- corpus: $(du -sh --apparent-size "$corpus" | cut -f1) in $corpus"
-log "- $("$cli" gpx "$corpus")"
+# (gpx exits 1 when it names photographs it left out, as the copies of a
+# photograph at 0° 0° are.)
+log "- $("$cli" gpx "$corpus" 2>/dev/null || true)"
 log "- machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)," \
   "$(awk '/MemTotal/ {printf "%.0f GB", $2 / 1048576}' /proc/meminfo) RAM," \
   "$(uname -r), $(df --output=source "$corpus" | tail -1)"
@@ -119,9 +135,11 @@ measure() {
   log ""
   log "## $state cache (load average before: $(load))"
   hyperfine --style basic --export-json "$results/$state-fast.json" \
-    --warmup "$warmup" --runs "$runs" "${prepare[@]}" \
+    --warmup "$warmup" --runs "$runs" "${prepare[@]}" --ignore-failure \
     -n floor "$floor '$corpus'" \
-    -n rideridu-cli "$cli gpx '$corpus'" > "$results/$state.log"
+    -n rideridu-cli "$cli gpx '$corpus'" \
+    -n reader "$reader '$corpus'" \
+    "${vs_commands[@]}" > "$results/$state.log"
   hyperfine --style basic --export-json "$results/$state-exiv2.json" \
     --warmup "$warmup" --runs "$exiv2_runs" "${prepare[@]}" \
     -n exiv2 "exiv2 -q -g Exif.GPSInfo.GPSLatitude -g Exif.GPSInfo.GPSLongitude -g Exif.GPSInfo.GPSAltitude -Pkv '$corpus'/R* > /dev/null || true" \
@@ -188,6 +206,20 @@ log ""
 verdict warm 1.5
 [ "$cold_ok" = 0 ] || verdict cold 1.3
 
+# New against the earlier build, pair by pair of medians and of CPU time.
+versus() {
+  jq -r --arg state "$1" '
+    ([.results[] | {(.command): .}] | add) as $r
+    | ["rideridu-cli", "reader"][] as $c
+    | select($r[$c + "-before"] != null)
+    | "- \($state): \($c) / \($c)-before \($r[$c].median / $r[$c + "-before"].median * 100 | round / 100) (wall), \(($r[$c].user + $r[$c].system) / ($r[$c + "-before"].user + $r[$c + "-before"].system) * 100 | round / 100) (CPU)"
+  ' "$results/$1-fast.json" | tee -a "$results/summary.md"
+}
+if [ -n "$vs" ]; then
+  versus warm
+  [ "$cold_ok" = 0 ] || versus cold
+fi
+
 # Both cache states in the one table that bench/README.md keeps.
 readme_table() {
   local state
@@ -216,7 +248,7 @@ else
 fi
 
 peak() {  # peak resident memory in kB of rideridu-cli gpx over a folder
-  /usr/bin/time -f %M "$cli" gpx "$1" 2>&1 >/dev/null | tail -1
+  (/usr/bin/time -f %M "$cli" gpx "$1" 2>&1 >/dev/null || true) | tail -1
 }
 cat "$corpus"/R* >/dev/null
 log ""

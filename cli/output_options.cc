@@ -56,9 +56,12 @@ void AddSweepOptions(CLI::App* command, SweepCommandOptions& options) {
 }
 
 void AddFolderOption(CLI::App* command, std::string& folder) {
-  command->add_option("DIR", folder,
-                      "Folder of the photographs (*.jpg and *.jpeg, any case); "
-                      "default: the current folder");
+  command->add_option(
+      "DIR", folder,
+      "Folder of the photographs and videos (JPEG, HEIF/HEIC/AVIF, "
+      "TIFF and raw, WebP, PNG, JPEG XL, MOV/MP4, by their "
+      "extensions in any case; XMP sidecars beside them); "
+      "default: the current folder");
 }
 
 void AddMarkerOption(CLI::App* command, int& marker) {

@@ -15,11 +15,14 @@
 namespace rideridu {
 namespace {
 
-// The first read takes the photograph's first 4 KiB, where a phone's Exif
-// directories usually lie; a read beyond it loads 16 KiB from there (a maker
-// note can push the GPS directory further), so a sweep costs one or two preads
-// a photo and touches no more memory than it reads.
-constexpr size_t kFirstWindowBytes = 4 * 1024;
+// The first read takes the photograph's first 8 KiB, where a phone's Exif
+// directories usually lie and where most cameras' Exif segment ends (the XMP
+// packet of a photograph without a GPS position is looked for after it); a
+// read beyond it loads 16 KiB from there (a maker note can push the GPS
+// directory further), so a sweep costs one or two preads a photo and touches
+// no more memory than it reads. Against 4 KiB, 8 KiB saves 15% of the preads
+// of the real photographs (bench/README.md); 16 KiB saves little more.
+constexpr size_t kFirstWindowBytes = 8 * 1024;
 constexpr size_t kWindowBytes = 16 * 1024;
 
 std::string OpenErrorText(int error) {
@@ -99,7 +102,7 @@ void ByteSource::ReadExact(uint8_t* out, size_t n) {
   position_ += static_cast<int64_t>(n);
 }
 
-void ByteSource::ReadAt(int64_t position, uint8_t* out, size_t n) {
+void ByteSource::ReadAtOutsideWindow(int64_t position, uint8_t* out, size_t n) {
   if (position < 0) throw FileError("Seek before start of file");
   if (CopyAt(position, out, n) < n) throw FileError("Read beyond end of file");
 }
@@ -109,6 +112,12 @@ std::string ByteSource::ReadFilled(int64_t position, size_t n) {
   std::string bytes(n, '\0');
   CopyAt(position, reinterpret_cast<uint8_t*>(bytes.data()), n);
   return bytes;
+}
+
+void ByteSource::ReadFilledInto(int64_t position, uint8_t* out, size_t n) {
+  if (position < 0) throw FileError("Seek before start of file");
+  const size_t got = CopyAt(position, out, n);
+  if (got < n) std::memset(out + got, 0, n - got);
 }
 
 std::string ByteSource::PeekFilled(int64_t position, size_t n) {
@@ -129,10 +138,6 @@ std::string ByteSource::PeekFilled(int64_t position, size_t n) {
   } while (got < 0 && errno == EINTR);
   if (got < 0) throw FileError(std::strerror(errno));
   return bytes;
-}
-
-const char* ByteSource::WindowData() const {
-  return buffer_ != nullptr ? buffer_.get() : bytes_.data();
 }
 
 size_t ByteSource::CopyAt(int64_t position, uint8_t* out, size_t n) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -34,9 +35,21 @@ class ByteSource {
   // Copies n bytes starting at `position` without moving; bytes past the end of
   // the file come back as NUL. A negative position throws FileError.
   std::string ReadFilled(int64_t position, size_t n);
+  // The same into `out`, for the few bytes of a marker or a header that a
+  // walk looks at in every file: no text is built.
+  void ReadFilledInto(int64_t position, uint8_t* out, size_t n);
   // Copies exactly n bytes starting at `position` without moving; throws
-  // FileError("Read beyond end of file") when the file ends first.
-  void ReadAt(int64_t position, uint8_t* out, size_t n);
+  // FileError("Read beyond end of file") when the file ends first. Inline for
+  // bytes in the window: a directory walk reads every entry this way.
+  void ReadAt(int64_t position, uint8_t* out, size_t n) {
+    const int64_t offset = position - window_start_;
+    if (offset >= 0 && n <= window_size_ &&
+        static_cast<uint64_t>(offset) <= window_size_ - n) {
+      std::memcpy(out, WindowData() + offset, n);
+      return;
+    }
+    ReadAtOutsideWindow(position, out, n);
+  }
   // As ReadFilled for a few bytes (a marker, a header) that lie away from
   // the reads around them: outside the window they are read on their own,
   // and the window stays where it is.
@@ -49,7 +62,11 @@ class ByteSource {
   void LoadWindow(int64_t start, size_t bytes);
   void Close();
 
-  const char* WindowData() const;
+  void ReadAtOutsideWindow(int64_t position, uint8_t* out, size_t n);
+
+  const char* WindowData() const {
+    return buffer_ != nullptr ? buffer_.get() : bytes_.data();
+  }
 
   int fd_ = -1;
   int64_t size_ = 0;

@@ -24,6 +24,11 @@ struct QuickTimeFinds {
       movie_created;  // the movie header's time: "2019:07:24 08:25:57" (UTC)
   std::string make;
   std::string model;
+  // The 3GPP location box (udta/loci) of older phones' videos: degrees and
+  // metres in 16.16 fixed point, as millionths and hundredths.
+  std::optional<int64_t> loci_latitude_microdegrees;
+  std::optional<int64_t> loci_longitude_microdegrees;
+  std::optional<int64_t> loci_altitude_centimetres;
 };
 
 struct ContainerFinds {
@@ -59,7 +64,8 @@ ContainerFinds FindRafBlocks(ByteSource& source);
 ContainerFinds FindPngBlocks(ByteSource& source);
 ContainerFinds FindWebpBlocks(ByteSource& source);
 ContainerFinds FindJxlBlocks(ByteSource& source);
-// The XMP packet of a JPEG (APP1 "http://ns.adobe.com/xap/1.0/\0"), if any.
-std::optional<ByteRange> FindJpegXmp(ByteSource& source);
+// The XMP packet of a JPEG (APP1 "http://ns.adobe.com/xap/1.0/\0"), if any,
+// looked for in the segments from the file position `from` (a marker's) on.
+std::optional<ByteRange> FindJpegXmp(ByteSource& source, int64_t from = 2);
 
 }  // namespace rideridu

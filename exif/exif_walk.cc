@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "exif/errors.h"
 
@@ -31,24 +32,23 @@ struct ExifSegment {
   int64_t end = 0;  // file position of the first byte after the segment
 };
 
-uint16_t BigEndian16(const std::string& b, size_t at) {
-  return static_cast<uint16_t>((static_cast<uint8_t>(b[at]) << 8) |
-                               static_cast<uint8_t>(b[at + 1]));
-}
-
 // Walks the marker segments from byte 2:
 //   FF xx, 2-byte big-endian length (counting itself), payload ...
 // skipping each until the APP1 whose payload starts "Exif\0\0". SOS, EOI, a
 // byte that is no marker or the end of the file mean there is no Exif segment.
 std::optional<ExifSegment> FindExifSegment(ByteSource& source, int64_t start,
-                                           bool* jfif_first) {
+                                           bool* jfif_first,
+                                           JpegSegmentsSeen* seen) {
+  static constexpr char kXmpName[] = "http://ns.adobe.com/xap/1.0/";  // + NUL
+  constexpr int64_t kXmpNameBytes = sizeof kXmpName;
   *jfif_first = false;
   int64_t pos = start + 2;
   bool first = true;
   while (pos + 2 <= source.size()) {
-    std::string marker = source.ReadFilled(pos, 2);
-    if (static_cast<uint8_t>(marker[0]) != 0xFF) return std::nullopt;
-    uint8_t code = static_cast<uint8_t>(marker[1]);
+    uint8_t marker[2];
+    source.ReadFilledInto(pos, marker, 2);
+    if (marker[0] != 0xFF) return std::nullopt;
+    uint8_t code = marker[1];
     if (code == 0xFF) {  // fill byte before a marker
       ++pos;
       continue;
@@ -60,17 +60,27 @@ std::optional<ExifSegment> FindExifSegment(ByteSource& source, int64_t start,
       continue;
     }
     if (pos + 4 > source.size()) return std::nullopt;
-    std::string head = source.ReadFilled(pos + 2, 8);
-    int64_t length = BigEndian16(head, 0);
+    uint8_t head[8];
+    source.ReadFilledInto(pos + 2, head, 8);
+    int64_t length = (int64_t{head[0]} << 8) | head[1];
     if (length < 2) return std::nullopt;
     if (first && code == kMarkerApp0 &&
-        head.compare(2, 5, std::string("JFIF\0", 5)) == 0) {
+        std::memcmp(head + 2, "JFIF\0", 5) == 0) {
       *jfif_first = true;
     }
     first = false;
     if (code == kMarkerApp1 && length >= 8 &&
-        head.compare(2, 6, std::string("Exif\0\0", 6)) == 0) {
+        std::memcmp(head + 2, "Exif\0\0", 6) == 0) {
+      if (seen) seen->after_exif = pos + 2 + length;
       return ExifSegment{pos + 2, pos + 2 + length};
+    }
+    if (seen && !seen->xmp_before_exif && code == kMarkerApp1 &&
+        length - 2 > kXmpNameBytes && std::memcmp(head + 2, "http:/", 6) == 0 &&
+        source.ReadFilled(pos + 4, kXmpNameBytes) ==
+            std::string_view(kXmpName, kXmpNameBytes)) {
+      const int64_t begin = pos + 4 + kXmpNameBytes;
+      const int64_t end = std::min(pos + 2 + length, source.size());
+      if (end > begin) seen->xmp_before_exif = std::pair{begin, end - begin};
     }
     pos += 2 + length;
   }
@@ -175,9 +185,10 @@ void FindThumbnail(const ReaderState& state, int64_t ifd0_position,
 
 }  // namespace
 
-void WalkExif(ByteSource& source, ReaderState& state, ExifVisitor& visitor) {
+void WalkExif(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
+              JpegSegmentsSeen* seen) {
   bool jfif_first = false;
-  std::optional<TiffBlock> block = FindJpegExif(source, 0, &jfif_first);
+  std::optional<TiffBlock> block = FindJpegExif(source, 0, &jfif_first, seen);
   visitor.OnStart(jfif_first);
   if (!block) {
     ResetState(source, state);
@@ -188,9 +199,10 @@ void WalkExif(ByteSource& source, ReaderState& state, ExifVisitor& visitor) {
 }
 
 std::optional<TiffBlock> FindJpegExif(ByteSource& source, int64_t start,
-                                      bool* jfif_first) {
+                                      bool* jfif_first,
+                                      JpegSegmentsSeen* seen) {
   std::optional<ExifSegment> segment =
-      FindExifSegment(source, start, jfif_first);
+      FindExifSegment(source, start, jfif_first, seen);
   if (!segment) return std::nullopt;
   // Segment payload: "Exif\0\0", then the TIFF header.
   return TiffBlock{segment->after_marker + 8, segment->after_marker,
@@ -284,7 +296,9 @@ void WalkTiff(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
   if (maker_note_present && visitor.WantsMakerNote()) {
     WalkPanasonicMakerNote(state, maker_note_position, visitor);
   }
-  if (ifd0_whole) FindThumbnail(state, ifd0_position, ifd0.count(), visitor);
+  if (ifd0_whole && visitor.WantsThumbnail()) {
+    FindThumbnail(state, ifd0_position, ifd0.count(), visitor);
+  }
   visitor.OnEnd();
 }
 

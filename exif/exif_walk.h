@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "exif/byte_source.h"
 #include "exif/ifd_entry.h"
@@ -39,8 +40,11 @@ class ExifVisitor {
   // Whether to read a Panasonic maker note, whose entries then arrive here.
   virtual bool WantsMakerNote() const { return false; }
   virtual void OnMakerNoteEntry(const IfdEntry& /*entry*/) {}
-  // IFD1's JPEG thumbnail: absolute file position and length, checked to lie
-  // in the file and to begin with FF D8.
+  // Whether to look for IFD1's JPEG thumbnail, which then arrives in
+  // OnThumbnail: absolute file position and length, checked to lie in the
+  // file and to begin with FF D8. IFD1 and the thumbnail usually lie beyond
+  // the directories a position needs, so a sweep does not ask.
+  virtual bool WantsThumbnail() const { return false; }
   virtual void OnThumbnail(int64_t /*position*/, int64_t /*length*/) {}
   virtual void OnEnd() {}
 };
@@ -58,12 +62,26 @@ struct TiffBlock {
 // and StructureError when a directory runs past the end of the Exif data;
 // values are never read here, so a visitor that throws nothing makes the walk
 // end only on these.
-void WalkExif(ByteSource& source, ReaderState& state, ExifVisitor& visitor);
+//
+// `seen`, when given, gets what the segment search passed on its way, so that
+// a later look for the XMP packet does not walk those segments again.
+struct JpegSegmentsSeen {
+  // The payload of an XMP APP1 segment ("http://ns.adobe.com/xap/1.0/\0" and
+  // the packet) before the Exif segment: the packet's file position and
+  // length.
+  std::optional<std::pair<int64_t, int64_t>> xmp_before_exif;
+  // Where the segments after the Exif segment begin; 0 when the search went
+  // through every segment up to SOS (or could go no further).
+  int64_t after_exif = 0;
+};
+void WalkExif(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
+              JpegSegmentsSeen* seen = nullptr);
 
 // The Exif APP1 segment of a JPEG stream that starts (FF D8) at `start`: the
 // TIFF block inside it. None when there is none.
 std::optional<TiffBlock> FindJpegExif(ByteSource& source, int64_t start,
-                                      bool* jfif_first);
+                                      bool* jfif_first,
+                                      JpegSegmentsSeen* seen = nullptr);
 
 // The walk of one TIFF block, from its header on (OnStart is the caller's).
 void WalkTiff(ByteSource& source, ReaderState& state, ExifVisitor& visitor,

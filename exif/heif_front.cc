@@ -3,6 +3,8 @@
 // item starts with a 4-byte offset to its TIFF header.
 #include <algorithm>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "exif/box_cursor.h"
@@ -188,27 +190,67 @@ const Item* ChooseItem(const std::vector<Item>& items,
   return first;
 }
 
+bool IsTiffHeader(std::string_view bytes) {
+  return bytes.substr(0, 4) == std::string_view("II*\0", 4) ||
+         bytes.substr(0, 4) == std::string_view("MM\0*", 4);
+}
+
+// Where the TIFF header stands in an Exif item whose first bytes are `head`:
+// after the 4-byte offset and that many bytes (usually "Exif\0\0"). Some
+// writers leave the offset out, starting with "Exif\0\0" or the header
+// itself, or count it wrong; a header found at one of those places is taken
+// instead. `header_at` reads four bytes of the item.
+template <typename HeaderAt>
+std::optional<uint64_t> TiffStart(const std::string& head, uint64_t length,
+                                  HeaderAt header_at) {
+  if (length < 8 || head.size() < 8) return std::nullopt;
+  const uint64_t skip = (uint64_t{static_cast<uint8_t>(head[0])} << 24) |
+                        (uint64_t{static_cast<uint8_t>(head[1])} << 16) |
+                        (uint64_t{static_cast<uint8_t>(head[2])} << 8) |
+                        uint64_t{static_cast<uint8_t>(head[3])};
+  const bool counted = skip <= length - 8;
+  if (counted && IsTiffHeader(header_at(4 + skip))) return 4 + skip;
+  const std::string_view view(head);
+  const std::string_view exif_name("Exif\0\0", 6);
+  if (IsTiffHeader(view)) return 0;
+  if (view.substr(0, 6) == exif_name && head.size() >= 10 &&
+      IsTiffHeader(view.substr(6)))
+    return 6;
+  if (IsTiffHeader(view.substr(4))) return 4;
+  if (view.substr(4, 6) == exif_name && head.size() >= 14 &&
+      IsTiffHeader(view.substr(10)))
+    return 10;
+  if (counted) return 4 + skip;  // as the item says; the walk judges it
+  return std::nullopt;
+}
+
 // The Exif item's bytes: a 4-byte offset, then (after that many bytes,
 // usually "Exif\0\0") the TIFF header.
 void TakeExifItem(ByteSource& source, const std::vector<ByteRange>& ranges,
                   ContainerFinds& finds) {
   if (ranges.size() == 1) {
     const ByteRange& r = ranges[0];
-    if (r.length < 4) return;
-    uint64_t skip = ReadBigEndian(source, r.offset, 4);
-    if (skip > static_cast<uint64_t>(r.length - 4)) return;
-    finds.exif = TiffBlock{r.offset + 4 + static_cast<int64_t>(skip), r.offset,
+    if (r.length < 8) return;
+    const std::string head = source.ReadFilled(
+        r.offset, static_cast<size_t>(std::min<int64_t>(r.length, 16)));
+    std::optional<uint64_t> start =
+        TiffStart(head, static_cast<uint64_t>(r.length), [&](uint64_t at) {
+          return source.ReadFilled(r.offset + static_cast<int64_t>(at), 4);
+        });
+    if (!start) return;
+    finds.exif = TiffBlock{r.offset + static_cast<int64_t>(*start), r.offset,
                            r.offset + r.length};
     return;
   }
   std::optional<std::string> bytes = JoinRanges(source, ranges);
-  if (!bytes || bytes->size() < 4) return;
-  uint64_t skip = (uint64_t{static_cast<uint8_t>((*bytes)[0])} << 24) |
-                  (uint64_t{static_cast<uint8_t>((*bytes)[1])} << 16) |
-                  (uint64_t{static_cast<uint8_t>((*bytes)[2])} << 8) |
-                  uint64_t{static_cast<uint8_t>((*bytes)[3])};
-  if (skip > bytes->size() - 4) return;
-  finds.exif_bytes = bytes->substr(4 + static_cast<size_t>(skip));
+  if (!bytes) return;
+  std::optional<uint64_t> start =
+      TiffStart(bytes->substr(0, 16), bytes->size(), [&](uint64_t at) {
+        return at < bytes->size() ? bytes->substr(static_cast<size_t>(at), 4)
+                                  : std::string();
+      });
+  if (!start) return;
+  finds.exif_bytes = bytes->substr(static_cast<size_t>(*start));
 }
 
 }  // namespace

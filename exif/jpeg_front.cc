@@ -7,17 +7,17 @@
 
 namespace rideridu {
 
-std::optional<ByteRange> FindJpegXmp(ByteSource& source) {
+std::optional<ByteRange> FindJpegXmp(ByteSource& source, int64_t from) {
   static constexpr char kXmpName[] = "http://ns.adobe.com/xap/1.0/";  // + NUL
   constexpr int64_t kNameBytes = sizeof kXmpName;
-  int64_t pos = 2;
+  int64_t pos = from;
   // Segments: FF xx, a 2-byte big-endian length counting itself, payload.
   for (int segments = 0; segments < 1024 && pos + 2 <= source.size();
        ++segments) {
-    std::string header = source.ReadFilled(pos, 4);
-    std::string marker = header.substr(0, 2);
-    if (static_cast<uint8_t>(marker[0]) != 0xFF) return std::nullopt;
-    uint8_t code = static_cast<uint8_t>(marker[1]);
+    uint8_t header[4];
+    source.ReadFilledInto(pos, header, 4);
+    if (header[0] != 0xFF) return std::nullopt;
+    uint8_t code = header[1];
     if (code == 0xFF) {
       ++pos;
       continue;
@@ -27,12 +27,12 @@ std::optional<ByteRange> FindJpegXmp(ByteSource& source) {
       pos += 2;
       continue;
     }
-    int64_t length = (static_cast<uint8_t>(header[2]) << 8) |
-                     static_cast<uint8_t>(header[3]);
+    int64_t length = (int64_t{header[2]} << 8) | header[3];
     if (length < 2) return std::nullopt;
+    uint8_t name[kNameBytes];
     if (code == 0xE1 && length - 2 > kNameBytes &&
-        source.ReadFilled(pos + 4, kNameBytes) ==
-            std::string(kXmpName, kNameBytes)) {
+        (source.ReadFilledInto(pos + 4, name, kNameBytes),
+         std::memcmp(name, kXmpName, kNameBytes) == 0)) {
       int64_t begin = pos + 4 + kNameBytes;
       int64_t end = std::min(pos + 2 + length, source.size());
       if (end <= begin) return std::nullopt;

@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, 27> kExtensions = {
     ".sr2",  ".pef",  ".orf",  ".rw2",  ".raf", ".srw",  ".webp",
     ".png",  ".jxl",  ".mov",  ".mp4",  ".m4v", ".3gp"};
 
-bool StartsWith(const std::string& bytes, std::string_view head) {
+bool StartsWith(std::string_view bytes, std::string_view head) {
   return bytes.size() >= head.size() &&
          std::memcmp(bytes.data(), head.data(), head.size()) == 0;
 }
@@ -54,8 +54,10 @@ bool LooksLikeXmp(const std::string& bytes) {
 }  // namespace
 
 ContainerKind DetectContainer(ByteSource& source) {
-  std::string head = source.ReadFilled(0, 16);
-  head.resize(static_cast<size_t>(std::min<int64_t>(16, source.size())));
+  char bytes[16];
+  source.ReadFilledInto(0, reinterpret_cast<uint8_t*>(bytes), sizeof bytes);
+  const std::string_view head(
+      bytes, static_cast<size_t>(std::min<int64_t>(16, source.size())));
   if (StartsWith(head, "\xFF\xD8")) return ContainerKind::kJpeg;
   if (StartsWith(head, std::string_view("II*\0", 4)) ||
       StartsWith(head, std::string_view("MM\0*", 4)) ||
@@ -67,7 +69,7 @@ ContainerKind DetectContainer(ByteSource& source) {
   if (StartsWith(head, "FUJIFILMCCD-RAW")) return ContainerKind::kRaf;
   if (StartsWith(head, "\x89PNG\r\n\x1A\n")) return ContainerKind::kPng;
   if (StartsWith(head, "RIFF") && head.size() >= 12 &&
-      head.compare(8, 4, "WEBP") == 0) {
+      head.substr(8, 4) == "WEBP") {
     return ContainerKind::kWebp;
   }
   if (StartsWith(head, std::string_view("\0\0\0\x0CJXL \r\n\x87\n", 12))) {
@@ -125,10 +127,7 @@ std::optional<std::string> FindSidecarIn(
   return best;
 }
 
-std::optional<std::filesystem::path> FindSidecar(
-    const std::filesystem::path& photo) {
-  std::filesystem::path folder = photo.parent_path();
-  if (folder.empty()) folder = ".";
+std::vector<std::string> ListSidecarNames(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end;
@@ -139,6 +138,14 @@ std::optional<std::filesystem::path> FindSidecar(
     if (!it->is_regular_file(type_ec)) continue;
     names.push_back(std::move(name));
   }
+  return names;
+}
+
+std::optional<std::filesystem::path> FindSidecar(
+    const std::filesystem::path& photo) {
+  std::filesystem::path folder = photo.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::vector<std::string> names = ListSidecarNames(folder);
   std::optional<std::string> name =
       FindSidecarIn(photo.filename().string(), names);
   if (!name) return std::nullopt;

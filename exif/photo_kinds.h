@@ -48,5 +48,8 @@ std::optional<std::filesystem::path> FindSidecar(
 // The same among `names` (the file names of the photograph's folder).
 std::optional<std::string> FindSidecarIn(std::string_view photo_name,
                                          const std::vector<std::string>& names);
+// The names of the regular files of `folder` ending in .xmp (any case), for
+// FindSidecarIn; none when the folder cannot be read.
+std::vector<std::string> ListSidecarNames(const std::filesystem::path& folder);
 
 }  // namespace rideridu

@@ -67,6 +67,8 @@ struct PhotoPosition {
   // "2009-07-14T14:32:08Z": the GPS date and time stamps (which are UTC) when
   // both are present and valid; empty otherwise.
   std::string gps_utc;
+  // Set only by FindEmbeddedThumbnail (photo_reader.h): the reads of a sweep
+  // and of a listing do not look for it.
   std::optional<ThumbnailRange> thumbnail;
 
   // What every read of a sweep starts from, so no photograph shows another's

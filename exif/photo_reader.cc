@@ -27,8 +27,9 @@ namespace {
 // Takes from each entry what the position record needs; nothing else.
 class PositionVisitor : public ExifVisitor {
  public:
-  PositionVisitor(const ReaderState& state, PhotoPosition& position)
-      : state_(state), position_(position) {}
+  PositionVisitor(const ReaderState& state, PhotoPosition& position,
+                  bool wants_thumbnail = false)
+      : state_(state), position_(position), wants_thumbnail_(wants_thumbnail) {}
 
   void OnIfd0Entry(const IfdEntry& e) override {
     ApplyTagToPosition(state_, e, position_);
@@ -45,6 +46,7 @@ class PositionVisitor : public ExifVisitor {
   void OnGpsLaterEntry(const IfdEntry& e) override {
     ApplyGpsStampToPosition(state_, e, signs_, position_);
   }
+  bool WantsThumbnail() const override { return wants_thumbnail_; }
   void OnThumbnail(int64_t position, int64_t length) override {
     position_.thumbnail = ThumbnailRange{static_cast<uint64_t>(position),
                                          static_cast<uint64_t>(length)};
@@ -55,6 +57,7 @@ class PositionVisitor : public ExifVisitor {
 
  private:
   PhotoPosition& position_;
+  bool wants_thumbnail_;
   PositionSigns signs_;
 };
 
@@ -227,6 +230,7 @@ void TakeXmpPosition(const XmpFinds& xmp, PhotoPosition& position,
 // Exif data left empty), so a listing shows it only then.
 void TakeFileXmp(const std::string& packet, PhotoPosition& position,
                  ListingVisitor* listing) {
+  if (!MayHoldXmpPosition(packet)) return;
   XmpFinds xmp = ParseXmp(packet);
   if (!xmp.parsed || !xmp.HasPosition()) return;
   TakeXmpPosition(xmp, position, PositionSource::kXmp);
@@ -313,6 +317,15 @@ void TakeQuickTime(const QuickTimeFinds& found, PhotoPosition& position,
       position.position_source = PositionSource::kQuickTime;
     }
   }
+  const bool from_loci =
+      position.position_source != PositionSource::kQuickTime &&
+      found.loci_latitude_microdegrees.has_value();
+  if (from_loci) {
+    position.latitude_microdegrees = found.loci_latitude_microdegrees;
+    position.longitude_microdegrees = found.loci_longitude_microdegrees;
+    position.altitude_centimetres = found.loci_altitude_centimetres;
+    position.position_source = PositionSource::kQuickTime;
+  }
   std::string datetime;
   std::string offset;
   if (!created.empty() && QuickTimeDateTime(created, datetime, offset)) {
@@ -332,6 +345,7 @@ void TakeQuickTime(const QuickTimeFinds& found, PhotoPosition& position,
     ++found_lines;
   };
   if (!iso6709.empty()) line(kKindGps, "Location (ISO 6709): " + iso6709);
+  if (from_loci) line(kKindGps, "Location: the 3GPP loci box");
   if (position.position_source == PositionSource::kQuickTime) {
     line(kKindGps, "GPS Latitude: " + MicrodegreesListingText(
                                           *position.latitude_microdegrees));
@@ -477,27 +491,35 @@ void PhotoReader::Read(ByteSource& source, PhotoPosition& position,
     listing_.not_jpeg = kind == ContainerKind::kUnknown;
     listing_visitor.emplace(state_, position, listing_);
   } else {
-    position_visitor.emplace(state_, position);
+    position_visitor.emplace(state_, position, find_thumbnail_);
   }
   ListingVisitor* listing = full ? &*listing_visitor : nullptr;
   PositionVisitor& visitor =
       full ? static_cast<PositionVisitor&>(*listing) : *position_visitor;
   switch (kind) {
     case ContainerKind::kJpeg:
-    case ContainerKind::kUnknown:
+    case ContainerKind::kUnknown: {
       if (kind == ContainerKind::kJpeg) position.format = "JPEG";
-      WalkExif(source, state_, visitor);
+      JpegSegmentsSeen seen;
+      WalkExif(source, state_, visitor, &seen);
       if (kind == ContainerKind::kJpeg) {
         TakeExifPosition(position);
         // An XMP packet is looked for only when the Exif data gave no
-        // position, so a sweep of geotagged JPEGs reads nothing more.
+        // position, so a sweep of geotagged JPEGs reads nothing more; the
+        // segments the Exif search passed are not walked again.
         if (!position.HasPosition()) {
-          if (std::optional<ByteRange> xmp = FindJpegXmp(source)) {
-            TakeFileXmp(ReadRange(source, *xmp), position, listing);
+          std::optional<ByteRange> xmp;
+          if (seen.xmp_before_exif) {
+            xmp = ByteRange{seen.xmp_before_exif->first,
+                            seen.xmp_before_exif->second};
+          } else if (seen.after_exif > 0) {
+            xmp = FindJpegXmp(source, seen.after_exif);
           }
+          if (xmp) TakeFileXmp(ReadRange(source, *xmp), position, listing);
         }
       }
       break;
+    }
     case ContainerKind::kXmp:
       ReadXmpFile(source, position, listing);
       break;
@@ -511,6 +533,26 @@ void PhotoReader::Read(ByteSource& source, PhotoPosition& position,
       listing->AddNote(kKindGps, OutOfRangeText(position));
     }
     listing->Finish();
+  }
+}
+
+std::optional<ThumbnailRange> FindEmbeddedThumbnailIn(ByteSource source) {
+  PhotoReader reader('.');
+  reader.find_thumbnail_ = true;
+  PhotoPosition position;
+  try {
+    reader.ReadPositionFrom(std::move(source), position);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+  return position.thumbnail;
+}
+
+std::optional<ThumbnailRange> FindEmbeddedThumbnail(const std::string& path) {
+  try {
+    return FindEmbeddedThumbnailIn(ByteSource::OpenFile(path));
+  } catch (const FileError&) {
+    return std::nullopt;
   }
 }
 

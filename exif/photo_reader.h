@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "exif/byte_source.h"
@@ -51,8 +52,19 @@ class PhotoReader {
   void Read(ByteSource& source, PhotoPosition& position,
             const std::filesystem::path* sidecar, bool full);
 
+  friend std::optional<ThumbnailRange> FindEmbeddedThumbnailIn(ByteSource);
+
   ReaderState state_;
   PhotoListing listing_;
+  // Reads leave PhotoPosition::thumbnail empty unless this is set: finding
+  // it costs a sweep a read far into most files.
+  bool find_thumbnail_ = false;
 };
+
+// The photograph's own JPEG thumbnail (Exif IFD1) where it lies in the file,
+// for whoever copies it; none when it has none, or the file cannot be read.
+// Sweeps leave this to the few who need it.
+std::optional<ThumbnailRange> FindEmbeddedThumbnail(const std::string& path);
+std::optional<ThumbnailRange> FindEmbeddedThumbnailIn(ByteSource source);
 
 }  // namespace rideridu

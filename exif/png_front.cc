@@ -88,6 +88,11 @@ bool StartsWithExifName(const std::string& bytes) {
   return bytes.size() >= 6 && std::memcmp(bytes.data(), "Exif\0\0", 6) == 0;
 }
 
+bool StartsWithTiffHeader(const std::string& bytes) {
+  return bytes.size() >= 8 && (std::memcmp(bytes.data(), "II*\0", 4) == 0 ||
+                               std::memcmp(bytes.data(), "MM\0*", 4) == 0);
+}
+
 }  // namespace
 
 ContainerFinds FindPngBlocks(ByteSource& source) {
@@ -151,9 +156,13 @@ ContainerFinds FindPngBlocks(ByteSource& source) {
           text = Inflate(chunk.substr(nul + 2));
         }
         if (text) {
+          // The profile holds the Exif segment's payload ("Exif\0\0" and
+          // the TIFF block), or in some writers' files the block alone.
           std::optional<std::string> bytes = RawProfileBytes(*text);
           if (bytes && StartsWithExifName(*bytes)) {
             profile_exif = bytes->substr(6);
+          } else if (bytes && StartsWithTiffHeader(*bytes)) {
+            profile_exif = std::move(bytes);
           }
         }
       }

@@ -36,6 +36,39 @@ std::string UserDataText(ByteSource& source, const Box& box) {
   return source.ReadFilled(c.position(), static_cast<size_t>(length));
 }
 
+// 3GPP's location box, a full box: pad bit and language (2 bytes), the
+// place's name (a NUL-ended text, or UTF-16 after a byte-order mark and ended
+// by two NULs), role (1 byte), then longitude, latitude and altitude, each a
+// signed 16.16 fixed-point number, then more texts.
+void ReadLoci(ByteSource& source, const Box& box, QuickTimeFinds& found) {
+  BoxCursor c(source, box.payload, box.end);
+  c.Skip(4 + 2);
+  if (c.failed()) return;
+  const bool utf16 = source.ReadFilled(c.position(), 2) == "\xFE\xFF";
+  for (size_t n = 0; n <= kLongestValue; ++n) {
+    if (c.Read(utf16 ? 2 : 1) == 0 || c.failed()) break;
+    if (n == kLongestValue) return;  // a name without its end
+  }
+  c.Skip(1);  // role
+  const auto fixed = [&] {
+    return static_cast<int64_t>(static_cast<int32_t>(c.Read(4)));
+  };
+  const int64_t longitude = fixed();
+  const int64_t latitude = fixed();
+  const int64_t altitude = fixed();
+  if (c.failed()) return;
+  // value / 65536, in millionths of a degree and hundredths of a metre,
+  // rounded half away from zero.
+  const auto scaled = [](int64_t value, int64_t unit) {
+    const int64_t product = value * unit;
+    return product >= 0 ? (product + 32768) / 65536
+                        : -((-product + 32768) / 65536);
+  };
+  found.loci_latitude_microdegrees = scaled(latitude, 1000000);
+  found.loci_longitude_microdegrees = scaled(longitude, 1000000);
+  found.loci_altitude_centimetres = scaled(altitude, 100);
+}
+
 // The value of an ilst entry: its "data" box, type (4), locale (4), value.
 std::string DataValue(ByteSource& source, const BoxReader& parent,
                       const Box& entry) {
@@ -293,6 +326,8 @@ void FindQuickTimeBlocks(ByteSource& source, ContainerFinds& finds) {
                       UserDataText(source, *item), found);
           } else if (item->Is("meta")) {
             ReadMeta(source, udta, *item, found);
+          } else if (item->Is("loci") && !found.loci_latitude_microdegrees) {
+            ReadLoci(source, *item, found);
           } else if (item->Is("XMP_") && !finds.xmp) {
             finds.xmp = ByteRange{item->payload, item->payload_size()};
           }

@@ -49,6 +49,21 @@ void Keep(Properties& properties, std::string name, std::string value) {
   properties.emplace(std::move(name), std::move(value));
 }
 
+// The local names of the properties ParseXmp uses; others are not kept.
+bool IsWantedLocalName(std::string_view qualified) {
+  const size_t colon = qualified.find(':');
+  const std::string_view local =
+      colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+  static constexpr std::string_view kWanted[] = {
+      "GPSLatitude",    "GPSLongitude", "GPSAltitude",
+      "GPSAltitudeRef", "Model",        "DateTimeOriginal",
+      "CreateDate",     "DateCreated",  "GPSTimeStamp"};
+  for (std::string_view wanted : kWanted) {
+    if (local == wanted) return true;
+  }
+  return false;
+}
+
 void Collect(const pugi::xml_node& node, std::vector<Scope>& scopes,
              Properties& properties, int depth) {
   if (depth > kDeepestElement) return;
@@ -65,11 +80,13 @@ void Collect(const pugi::xml_node& node, std::vector<Scope>& scopes,
   for (const pugi::xml_attribute& a : node.attributes()) {
     std::string_view name = a.name();
     if (name == "xmlns" || name.substr(0, 6) == "xmlns:") continue;
+    if (!IsWantedLocalName(name)) continue;
     Keep(properties, ResolveName(scopes, name), a.value());
   }
   // An element whose content is text alone is a simple property.
   pugi::xml_node first = node.first_child();
-  if (first && first.type() == pugi::node_pcdata && !first.next_sibling()) {
+  if (first && first.type() == pugi::node_pcdata && !first.next_sibling() &&
+      IsWantedLocalName(node.name())) {
     Keep(properties, ResolveName(scopes, node.name()), first.value());
   }
   for (const pugi::xml_node& child : node.children()) {
@@ -228,6 +245,18 @@ std::optional<int64_t> XmpCoordinate(std::string_view text, bool latitude) {
   if (!std::isfinite(degrees) || degrees > 1e9L) return std::nullopt;
   int64_t micro = std::llround(degrees * 1e6L);
   return negative ? -micro : micro;
+}
+
+bool MayHoldXmpPosition(std::string_view packet) {
+  // UTF-16 and UTF-32 packets (a NUL or a byte-order mark among the first
+  // bytes) spell the name in other bytes: those are parsed.
+  const std::string_view head = packet.substr(0, 4);
+  if (head.find('\0') != std::string_view::npos ||
+      head.substr(0, 2) == "\xFE\xFF" || head.substr(0, 2) == "\xFF\xFE") {
+    return true;
+  }
+  return packet.find("GPSLatitude") != std::string_view::npos &&
+         packet.find("GPSLongitude") != std::string_view::npos;
 }
 
 XmpFinds ParseXmp(std::string_view packet) {

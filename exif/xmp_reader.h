@@ -38,6 +38,12 @@ inline constexpr size_t kLargestXmpPacket = 16 * 1024 * 1024;
 // Parses `packet` (UTF-8, UTF-16 or UTF-32 XML). Never throws on its content.
 XmpFinds ParseXmp(std::string_view packet);
 
+// False when a UTF-8 packet cannot give a position because the names
+// GPSLatitude and GPSLongitude do not occur in it at all (an XML name cannot
+// be escaped): a sweep then leaves the packet unparsed. Nothing is read from
+// the text this way; ParseXmp finds the values.
+bool MayHoldXmpPosition(std::string_view packet);
+
 // "53,7.95354N" or "53,7,57.21N" (the XMP forms), or signed decimal degrees:
 // signed millionths of a degree, rounded once. None for any other text.
 std::optional<int64_t> XmpCoordinate(std::string_view text, bool latitude);

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "exif/errors.h"
+#include "exif/photo_kinds.h"
 #include "output/atomic_file.h"
 #include "output/photo_files.h"
 #include "output/thumbnails.h"
@@ -21,9 +23,14 @@ namespace rideridu {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// With a `root`, each folder's sidecars are listed once and paired with its
+// photographs; without one the paths carry none.
 template <typename Paths>
 void AddPaths(const Paths& relative_paths, PhotoPaths& paths,
-              std::string& folder) {
+              std::string& folder, const fs::path* root = nullptr) {
+  std::vector<std::string> sidecars;
   for (const std::string& path : relative_paths) {
     const size_t slash = path.rfind('/');
     const std::string_view path_folder =
@@ -32,10 +39,14 @@ void AddPaths(const Paths& relative_paths, PhotoPaths& paths,
     if (path_folder != folder || paths.empty()) {
       folder = path_folder;
       paths.AddFolder(folder);
+      if (root != nullptr) sidecars = ListSidecarNames(*root / folder);
     }
-    paths.Add(slash == std::string::npos
-                  ? std::string_view(path)
-                  : std::string_view(path).substr(slash + 1));
+    const std::string_view name =
+        slash == std::string::npos ? std::string_view(path)
+                                   : std::string_view(path).substr(slash + 1);
+    const std::optional<std::string> sidecar =
+        sidecars.empty() ? std::nullopt : FindSidecarIn(name, sidecars);
+    paths.Add(name, sidecar ? std::string_view(*sidecar) : std::string_view());
   }
 }
 
@@ -51,6 +62,15 @@ PhotoPaths::PhotoPaths(std::initializer_list<std::string> relative_paths) {
   std::string folder;
   AddPaths(relative_paths, *this, folder);
   ShrinkToFit();
+}
+
+PhotoPaths PhotoPaths::WithSidecars(
+    const fs::path& root, const std::vector<std::string>& relative_paths) {
+  PhotoPaths paths;
+  std::string folder;
+  AddPaths(relative_paths, paths, folder, &root);
+  paths.ShrinkToFit();
+  return paths;
 }
 
 std::string PhotoPaths::Path(size_t i) const {

@@ -52,6 +52,11 @@ class PhotoPaths {
   // that a list of names stands wherever photographs are asked for.
   PhotoPaths(const std::vector<std::string>& relative_paths);     // NOLINT
   PhotoPaths(std::initializer_list<std::string> relative_paths);  // NOLINT
+  // The same, each photograph paired with its XMP sidecar in its folder under
+  // `root` (each folder listed once).
+  static PhotoPaths WithSidecars(
+      const std::filesystem::path& root,
+      const std::vector<std::string>& relative_paths);
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }

@@ -44,9 +44,6 @@ struct MarkerRecord {
   // Where the photo can be opened from here (absolute, or relative to the
   // current folder): for writers that read the photo again (thumbnails).
   std::filesystem::path photo_path;
-  // Where the photograph's own (Exif) thumbnail lies in photo_path, if it has
-  // one.
-  std::optional<ThumbnailRange> thumbnail;
 
   // Metres along the written order from the first marker to this one, each
   // leg cut to whole metres as the pages do (HaversineMetres).

@@ -383,10 +383,6 @@ std::string OpenMapWriter::Record(const MarkerRecord& record) {
   photo.name = record.name;
   photo.link = record.link;
   photo.photo_path = record.photo_path;
-  if (record.thumbnail) {
-    photo.embedded_thumbnail =
-        ThumbnailBytes{record.thumbnail->offset, record.thumbnail->length};
-  }
   return "";
 }
 
@@ -395,7 +391,9 @@ std::string OpenMapWriter::Tail() {
   std::vector<ThumbnailJob> jobs;
   jobs.reserve(photos_.size());
   for (const OpenMapPhoto& p : photos_) {
-    jobs.push_back({p.photo_path, p.link, p.embedded_thumbnail});
+    // The sweep does not look for a photograph's own thumbnail (a read the
+    // other outputs do not need): the thumbnail maker finds it.
+    jobs.push_back({p.photo_path, p.link, std::nullopt});
   }
   const ThumbnailRun thumbnails = UpdateThumbnails(page_folder_, jobs);
   for (size_t i = 0; i < photos_.size(); ++i) {

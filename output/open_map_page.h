@@ -48,8 +48,6 @@ struct OpenMapPhoto {
   std::string thumbnail;  // its name in OpenMap_files, without ".jpg"
   // The thumbnail's JPEG bytes, for a page that carries its thumbnails.
   std::string thumbnail_jpeg;
-  // Where the photograph's own thumbnail lies in its file, if it has one.
-  std::optional<ThumbnailBytes> embedded_thumbnail;
   std::filesystem::path photo_path;  // where the photograph can be read
 };
 

@@ -16,6 +16,7 @@
 #include "atomic_file.h"
 #include "exif/byte_source.h"
 #include "exif/errors.h"
+#include "exif/photo_reader.h"
 
 #ifdef RIDERIDU_HAVE_LIBHEIF
 #include <libheif/heif.h>
@@ -264,8 +265,16 @@ const std::string& PlaceholderThumbnail() {
 }
 
 std::string MakeThumbnail(const fs::path& photo,
-                          const std::optional<ThumbnailBytes>& embedded) {
+                          const std::optional<ThumbnailBytes>& given) {
   try {
+    // A sweep does not look for the photograph's own thumbnail; it is
+    // looked for here, only for the thumbnails that are made.
+    std::optional<ThumbnailBytes> embedded = given;
+    if (!embedded) {
+      if (auto own = FindEmbeddedThumbnail(photo.string())) {
+        embedded = ThumbnailBytes{own->offset, own->length};
+      }
+    }
     if (embedded && embedded->length > 0 &&
         embedded->length <= kMaxEmbeddedBytes) {
       ByteSource source = ByteSource::OpenFile(photo.string());

@@ -28,7 +28,6 @@ MarkerRecord MakeRecord(const PhotoSet& photos, const std::string& link_base,
   record.camera = position.camera;
   record.link = JoinLink(link_base, relative_path);
   record.photo_path = photos.root / relative_path;
-  record.thumbnail = position.thumbnail;
   return record;
 }
 

@@ -201,5 +201,48 @@ TEST(ContainerFrontTest, ReadsTheMovieBoxBehindGigabytesOfMedia) {
   EXPECT_EQ(position.format, "MOV");
 }
 
+// Older phones' 3GP videos keep the place in 3GPP's loci box: longitude,
+// latitude and altitude in 16.16 fixed point after the place's name, which
+// may be UTF-16. A position the ISO 6709 text gives wins.
+TEST(ContainerFrontTest, ThreeGppLocationBoxGivesThePlace) {
+  using testing::BigEndian;
+  auto fixed = [](double value) {
+    return BigEndian(static_cast<uint32_t>(static_cast<int32_t>(value * 65536)),
+                     4);
+  };
+  auto loci = [&](const std::string& name) {
+    return testing::FullBox("loci", 0,
+                            BigEndian(0x15C7, 2) + name +
+                                std::string(1, '\0') /* role */ +
+                                fixed(151.25) + fixed(-33.5) + fixed(58.5) +
+                                "earth" + std::string(2, '\0'));
+  };
+  auto movie = [](const std::string& udta) {
+    return testing::IsoBox("ftyp", "3gp4" + BigEndian(0, 4) + "3gp4") +
+           testing::IsoBox("moov", testing::IsoBox("udta", udta));
+  };
+  const std::string utf8_name = std::string("Bondi\0", 6);
+  const std::string utf16_name = std::string("\xFE\xFF\0B\0o\0\0", 8);
+  for (const std::string& name : {utf8_name, utf16_name}) {
+    ReadOutcome r = testing::ReadBytes(movie(loci(name)));
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.position.latitude_microdegrees, -33500000);
+    EXPECT_EQ(r.position.longitude_microdegrees, 151250000);
+    EXPECT_EQ(r.position.altitude_centimetres, 5850);
+    EXPECT_EQ(r.position.format, "3GP");
+    EXPECT_EQ(PositionSourceName(r.position.position_source), "quicktime");
+  }
+  const std::string xyz =
+      testing::IsoBox("\xA9xyz", BigEndian(18, 2) + BigEndian(0x15C7, 2) +
+                                     "+48.8584+002.2945/");
+  ReadOutcome both = testing::ReadPositionOfBytes(movie(loci(utf8_name) + xyz));
+  EXPECT_EQ(both.position.latitude_microdegrees, 48858400);
+  // A box cut inside its numbers gives nothing.
+  const std::string cut = loci(utf8_name).substr(0, 24);
+  std::string short_box = testing::IsoBox("loci", cut.substr(8));
+  EXPECT_FALSE(
+      testing::ReadPositionOfBytes(movie(short_box)).position.HasPosition());
+}
+
 }  // namespace
 }  // namespace rideridu

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "exif/byte_source.h"
 #include "exif/photo_position.h"
+#include "exif/photo_reader.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/read_photo.h"
 
@@ -69,26 +71,33 @@ std::string JpegWithThumbnail(uint32_t thumbnail_offset, uint32_t length,
          testing::Segment(0xDA, std::string(4, '\0'));
 }
 
+std::optional<ThumbnailRange> ThumbnailOf(const std::string& bytes) {
+  return FindEmbeddedThumbnailIn(ByteSource::FromBytes(bytes));
+}
+
 TEST(PositionFieldsTest, ThumbnailRangeOnlyWhenItIsAJpegInTheFile) {
   const std::string jpeg = "\xFF\xD8\xFF\xD9";
-  ReadOutcome good =
-      testing::ReadPositionOfBytes(JpegWithThumbnail(56, 4, jpeg));
-  ASSERT_TRUE(good.position.thumbnail);
+  std::optional<ThumbnailRange> good =
+      ThumbnailOf(JpegWithThumbnail(56, 4, jpeg));
+  ASSERT_TRUE(good);
   // SOI, APP1 marker and length, "Exif\0\0", then 56 bytes of TIFF.
-  EXPECT_EQ(good.position.thumbnail->offset, 2u + 4u + 6u + 56u);
-  EXPECT_EQ(good.position.thumbnail->length, 4u);
-  EXPECT_EQ(good.position.camera, "Cam");
-  ReadOutcome full = testing::ReadBytes(JpegWithThumbnail(56, 4, jpeg));
-  EXPECT_EQ(full.position.thumbnail->offset, good.position.thumbnail->offset);
+  EXPECT_EQ(good->offset, 2u + 4u + 6u + 56u);
+  EXPECT_EQ(good->length, 4u);
 
-  EXPECT_FALSE(testing::ReadPositionOfBytes(JpegWithThumbnail(56, 4, "JUNK"))
-                   .position.thumbnail);
-  EXPECT_FALSE(
-      testing::ReadPositionOfBytes(JpegWithThumbnail(56, 0xFFFFFFF0u, jpeg))
-          .position.thumbnail);
-  EXPECT_FALSE(
-      testing::ReadPositionOfBytes(JpegWithThumbnail(0xFFFFFFF0u, 4, jpeg))
-          .position.thumbnail);
+  EXPECT_FALSE(ThumbnailOf(JpegWithThumbnail(56, 4, "JUNK")));
+  EXPECT_FALSE(ThumbnailOf(JpegWithThumbnail(56, 0xFFFFFFF0u, jpeg)));
+  EXPECT_FALSE(ThumbnailOf(JpegWithThumbnail(0xFFFFFFF0u, 4, jpeg)));
+  EXPECT_FALSE(ThumbnailOf("not a photo"));
+}
+
+// A sweep reads no further than the position needs: IFD1 and the thumbnail
+// are left to whoever copies it.
+TEST(PositionFieldsTest, ReadsLeaveTheThumbnailToThoseWhoCopyIt) {
+  const std::string photo = JpegWithThumbnail(56, 4, "\xFF\xD8\xFF\xD9");
+  ReadOutcome sweep = testing::ReadPositionOfBytes(photo);
+  EXPECT_EQ(sweep.position.camera, "Cam");
+  EXPECT_FALSE(sweep.position.thumbnail);
+  EXPECT_FALSE(testing::ReadBytes(photo).position.thumbnail);
 }
 
 TEST(PositionFieldsTest, OutOfRangeIsKeptAndNotedZeroZeroIsShownAsItIs) {

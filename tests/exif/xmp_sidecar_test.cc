@@ -70,6 +70,28 @@ TEST(XmpReaderTest, ReadsAttributesAndElementsWhateverThePrefix) {
   }
 }
 
+// A sweep leaves a UTF-8 packet unparsed when the names of the coordinates
+// do not occur in it at all; any packet that may hold them is parsed.
+TEST(XmpReaderTest, OnlyPacketsWithoutTheCoordinateNamesAreLeftUnparsed) {
+  const std::string utf16 = std::string("\xFF\xFE<\0x\0", 6);
+  struct Case {
+    std::string packet;
+    bool may_hold;
+  };
+  const Case cases[] = {
+      {"<x:xmpmeta><rdf:Description tiff:Model='X'/></x:xmpmeta>", false},
+      {"<x:xmpmeta exif:GPSLatitude='1,2N'/>", false},  // no longitude
+      {"<e:GPSLatitude>1,2N</e:GPSLatitude><e:GPSLongitude>3,4E"
+       "</e:GPSLongitude>",
+       true},
+      {utf16, true},
+      {std::string("\0<\0x", 4), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MayHoldXmpPosition(c.packet), c.may_hold) << c.packet;
+  }
+}
+
 TEST(XmpReaderTest, MalformedOrHostileXmlGivesNothing) {
   const std::string laughs =
       "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"53,7.9N\">"

@@ -160,6 +160,21 @@ TEST_F(WalkTest, PairsEachPhotoWithItsSidecarFromTheSameListing) {
   EXPECT_EQ(paths.Sidecar(3), "");
 }
 
+// A list shown by the window gets the sidecars a walk would have given it.
+TEST_F(WalkTest, AGivenListOfPathsFindsItsSidecarsToo) {
+  for (const char* p :
+       {"a.jpg", "a.jpg.xmp", "b.jpg", "sub/c.jpg", "sub/C.xmp"}) {
+    Touch(p);
+  }
+  const PhotoPaths paths =
+      PhotoPaths::WithSidecars(root_.path(), {"b.jpg", "a.jpg", "sub/c.jpg"});
+  ASSERT_EQ(paths.size(), 3u);
+  EXPECT_EQ(paths.Sidecar(0), "");
+  EXPECT_EQ(paths.Sidecar(1), "a.jpg.xmp");
+  EXPECT_EQ(paths.Path(2), "sub/c.jpg");
+  EXPECT_EQ(paths.Sidecar(2), "C.xmp");
+}
+
 TEST_F(WalkTest, RootErrorsThrowAsForAFlatFolder) {
   EXPECT_THROW(WalkLibrary(root_.path() / "none", {.recursive = true}),
                FileError);

@@ -83,7 +83,9 @@ std::string FullBox(std::string_view type, int version,
 
 std::string BuildHeif(const std::string& tiff, const HeifOptions& o) {
   const std::string exif_item =
-      BigEndian(o.exif_prefix.size(), 4) + o.exif_prefix + tiff;
+      o.exif_item_head
+          ? *o.exif_item_head + tiff
+          : BigEndian(o.exif_prefix.size(), 4) + o.exif_prefix + tiff;
   const std::string ftyp =
       IsoBox("ftyp", o.major_brand + BigEndian(0, 4) + "mif1" + o.major_brand);
   const std::string media = IsoBox("mdat", std::string(48, '\x55'));
@@ -250,11 +252,14 @@ std::string BuildPng(const std::string& tiff, PngExif form,
       exif = PngChunk("eXIf", std::string("Exif\0\0", 6) + tiff);
       break;
     case PngExif::kRawProfileText:
+    case PngExif::kRawProfileWithoutName:
     case PngExif::kRawProfileCompressed: {
-      std::string bytes = std::string("Exif\0\0", 6) + tiff;
+      std::string bytes = form == PngExif::kRawProfileWithoutName
+                              ? tiff
+                              : std::string("Exif\0\0", 6) + tiff;
       std::string text = "\nexif\n" + std::to_string(bytes.size()) + Hex(bytes);
       std::string keyword("Raw profile type exif\0", 22);
-      exif = form == PngExif::kRawProfileText
+      exif = form != PngExif::kRawProfileCompressed
                  ? PngChunk("tEXt", keyword + text)
                  : PngChunk("zTXt",
                             keyword + std::string("\0", 1) + Deflate(text));
@@ -394,6 +399,18 @@ std::vector<ContainerPhoto> ContainerPhotos() {
     add("heif in idat, no offset or length fields", BuildHeif(intel, o),
         "HEIF");
   }
+  // Exif items as some writers make them: no offset before "Exif\0\0",
+  // the TIFF block alone, an offset that counts wrong.
+  for (const auto& [name, head] :
+       {std::pair{"heif Exif item without its offset",
+                  std::string("Exif\0\0", 6)},
+        std::pair{"heif Exif item of the TIFF block alone", std::string()},
+        std::pair{"heif Exif item whose offset counts wrong",
+                  BigEndian(0, 4) + std::string("Exif\0\0", 6)}}) {
+    HeifOptions o;
+    o.exif_item_head = head;
+    add(name, BuildHeif(motorola, o), "HEIF");
+  }
   {
     HeifOptions o;
     o.major_brand = "avif";
@@ -428,6 +445,8 @@ std::vector<ContainerPhoto> ContainerPhotos() {
       BuildPng(motorola, PngExif::kExifChunkWithName, std::nullopt, true),
       "PNG");
   add("png raw profile text", BuildPng(intel, PngExif::kRawProfileText), "PNG");
+  add("png raw profile of the TIFF block alone",
+      BuildPng(motorola, PngExif::kRawProfileWithoutName), "PNG");
   add("png raw profile compressed",
       BuildPng(motorola, PngExif::kRawProfileCompressed), "PNG");
   add("webp", BuildWebp(intel, false), "WebP");
@@ -477,6 +496,20 @@ std::vector<ContainerPhoto> ContainerPhotos() {
         Segment(0xE1,
                 std::string("http://ns.adobe.com/xap/1.0/\0", 29) + packet));
     add("jpeg with xmp", jpeg, "JPEG", "xmp");
+    // The XMP segment first, before the Exif one: found by the Exif search
+    // on its way.
+    const std::string xmp_segment = Segment(
+        0xE1, std::string("http://ns.adobe.com/xap/1.0/\0", 29) + packet);
+    std::string before = BuildJpeg(photo);
+    before.insert(2, xmp_segment);
+    add("jpeg with xmp before exif", before, "JPEG", "xmp");
+    // No Exif segment at all: JFIF, XMP, then the image.
+    add("jpeg with xmp, no exif",
+        "\xFF\xD8" +
+            Segment(0xE0, std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14)) +
+            xmp_segment + Segment(0xDB, std::string(65, '\1')) +
+            Segment(0xDA, std::string(10, '\0')) + "\xFF\xD9",
+        "JPEG", "xmp");
   }
   {
     Photo photo;

@@ -32,6 +32,9 @@ struct HeifOptions {
   bool meta_after_mdat = true;  // metadata at the end, as phones write it
   bool exif_describes_primary = true;
   std::string exif_prefix = std::string("Exif\0\0", 6);  // before the TIFF
+  // When set, the Exif item starts with these bytes instead of the 4-byte
+  // offset and the prefix (a writer that leaves the offset out, say).
+  std::optional<std::string> exif_item_head;
   std::optional<std::string> xmp;  // an XMP item (mime application/rdf+xml)
   bool exif_item = true;
 };
@@ -57,6 +60,7 @@ enum class PngExif {
   kExifChunk,
   kExifChunkWithName,
   kRawProfileText,
+  kRawProfileWithoutName,  // the TIFF block without "Exif\0\0" before it
   kRawProfileCompressed,
   kNone
 };
