@@ -16,6 +16,9 @@ namespace rideridu {
 namespace {
 
 constexpr int kMaxJobs = 64;
+// Photographs a thread claims at once: one lock and at most one wake-up for
+// several reads, which on a warm cache cost more than the reads themselves.
+constexpr size_t kClaim = 8;
 // How often a waiting sweep looks at a cancel flag set by a signal handler,
 // which cannot wake a condition variable.
 constexpr std::chrono::milliseconds kCancelPoll{10};
@@ -113,6 +116,7 @@ class Pool {
   bool Run(const PhotoReadStep& step) {
     const int total_int = static_cast<int>(total_);
     PhotoRead read;
+    bool wake = false;
     for (size_t i = 0; i < total_; ++i) {
       if (IsSet(options_.cancel)) return false;
       if (options_.progress &&
@@ -129,9 +133,11 @@ class Pool {
         std::swap(read, slots_[slot]);
         ready_[slot] = 0;
         handed_ = i + 1;
+        // A claim's worth of slots came free, or the next photograph is not
+        // claimed yet (a window smaller than a claim): a thread may go on.
+        wake = handed_ % kClaim == 0 || next_ <= handed_;
       }
-      // One slot came free: one more read may start.
-      space_.notify_one();
+      if (wake) space_.notify_one();
       if (i + 1 == total_ && options_.last_listing != nullptr)
         *options_.last_listing = std::move(last_listing_);
       step(i, read);
@@ -144,23 +150,28 @@ class Pool {
     PhotoReader reader;
     PhotoRead read;
     for (;;) {
-      size_t i;
+      size_t first, end;
       {
         std::unique_lock lock(mutex_);
         space_.wait(lock, [&] {
           return stop_ || next_ >= total_ || next_ < handed_ + window_;
         });
         if (stop_ || next_ >= total_ || IsSet(options_.cancel)) return;
-        i = next_++;
+        first = next_;
+        end = std::min({next_ + kClaim, total_, handed_ + window_});
+        next_ = end;
       }
-      const bool last = i + 1 == total_ && options_.last_listing != nullptr;
-      read_one_(reader, i, last, read);
-      std::lock_guard lock(mutex_);
-      if (last) last_listing_ = reader.listing();
-      std::swap(slots_[i % window_], read);
-      ready_[i % window_] = 1;
-      // Only the photograph the sweep waits for can wake it.
-      if (i == handed_) filled_.notify_one();
+      for (size_t i = first; i < end; ++i) {
+        if (IsSet(options_.cancel)) return;
+        const bool last = i + 1 == total_ && options_.last_listing != nullptr;
+        read_one_(reader, i, last, read);
+        std::lock_guard lock(mutex_);
+        if (last) last_listing_ = reader.listing();
+        std::swap(slots_[i % window_], read);
+        ready_[i % window_] = 1;
+        // Only the photograph the sweep waits for can wake it.
+        if (i == handed_) filled_.notify_one();
+      }
     }
   }
 

@@ -25,7 +25,7 @@ struct PhotoRead {
 // Threads a sweep uses when it is not told: measured on cold and warm caches
 // (bench/README.md); cold reads wait on the disk, so more threads than cores
 // pay off there and cost little warm.
-inline constexpr int kDefaultReadJobs = 8;
+inline constexpr int kDefaultReadJobs = 16;
 
 struct ReadPoolOptions {
   // Threads that read; 1 reads on the calling thread, 0 or less means
