@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const nlohmann::json specs = nlohmann::json::parse(std::cin);
+    const nlohmann::json wanted_photos = nlohmann::json::parse(std::cin);
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     const std::string picture =
         argc == 3 ? rideridu::testing::ReadFile(argv[2]) : "";
-    for (const nlohmann::json& wanted : specs) {
+    for (const nlohmann::json& wanted : wanted_photos) {
       std::string photo = BuildJpeg(PhotoFor(wanted));
       if (!picture.empty()) photo = WithPicture(photo, picture);
       WriteFile(folder / wanted.at("file").get<std::string>(), photo);

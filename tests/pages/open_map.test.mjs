@@ -177,13 +177,13 @@ describe('Open map page', () => {
   });
 
   test('10,000 markers are clustered, the path drawn once', async () => {
-    const specs = [];
+    const photos = [];
     for (let i = 0; i < 10000; ++i) {
-      specs.push({ file: `IMG_${String(i).padStart(5, '0')}.jpg`,
+      photos.push({ file: `IMG_${String(i).padStart(5, '0')}.jpg`,
                    lat: 45 + (i % 100) / 50, lon: 5 + Math.floor(i / 100) / 50,
                    alt: i % 7 });
     }
-    const folder = work.Photos(specs);
+    const folder = work.Photos(photos);
     await browser.Open(OpenMap(folder, ['--path']));
     const snapshot = await browser.Snapshot();
     ExpectClean(browser);
@@ -225,14 +225,14 @@ describe('Open map page', () => {
 
   test('a large set: a grid first, then the index from the worker', async () => {
     // Three towns of 40 photos, every fourth at its town's very spot.
-    const specs = [];
+    const photos = [];
     for (let i = 0; i < 120; ++i) {
       const town = i % 3;
       const near = i % 4 ? (i % 13) / 2000 : 0;
-      specs.push({ file: `W${String(i).padStart(3, '0')}.jpg`, alt: 1,
+      photos.push({ file: `W${String(i).padStart(3, '0')}.jpg`, alt: 1,
                    lat: 44 + town * 2 + near, lon: 4 + town * 3 + near });
     }
-    const page = OpenMap(work.Photos(specs));
+    const page = OpenMap(work.Photos(photos));
     // As the page of a library: the index is built in a worker.
     const text = fs.readFileSync(page, 'utf8');
     assert.match(text, /var PHOTO_COUNT=120;/);

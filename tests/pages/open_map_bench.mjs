@@ -73,24 +73,24 @@ function Load() {
 // A library as a phone fills it: a 23-character name, a camera model, an
 // altitude and a date-time each, many photos at a few hundred places over
 // four years, some at the very same spot.
-function Specs(count) {
-  const specs = [];
+function TestPhotos(count) {
+  const photos = [];
   for (let i = 0; i < count; ++i) {
     const place = (i * 7919) % 400;
     const day = Math.floor(i * 1460 / count);
     const date = new Date(Date.UTC(2021, 0, 1 + day, 8, 0, i % 3600));
     const stamp = date.toISOString().replace(/-/g, ':').replace('T', ' ')
       .slice(0, 19);
-    specs.push({ file: `IMG_20240506_${String(i).padStart(6, '0')}.jpg`,
+    photos.push({ file: `IMG_20240506_${String(i).padStart(6, '0')}.jpg`,
                  lat: 35 + (place % 20) * 1.1 + (i % 5 === 0 ? 0 : (i % 97) / 5000),
                  lon: -5 + Math.floor(place / 20) * 1.4 + (i % 5 === 0 ? 0 : (i % 89) / 5000),
                  alt: 100 + (i % 900) / 4, camera: i % 3 ? 'Pixel 7 Pro' : 'iPhone 13',
                  datetime: stamp });
   }
-  return specs;
+  return photos;
 }
 
-// The photo columns of Specs(count) as the program writes them.
+// The photo columns of TestPhotos(count) as the program writes them.
 function GrowColumns(fromPage, toPage, count) {
   let page = fs.readFileSync(fromPage, 'utf8');
   const open = 'id="photos">';
@@ -101,14 +101,14 @@ function GrowColumns(fromPage, toPage, count) {
   // A page that takes plain names from the addresses writes them as 0.
   const nameFromAddress = written.n[0] === 0;
   const c = { lat: [], lng: [], alt: [], t: [], cam: [], n: [], p: [], th: [] };
-  Specs(count).forEach((spec, i) => {
-    c.lat.push(Math.round(spec.lat * 1e6));
-    c.lng.push(Math.round(spec.lon * 1e6));
-    c.alt.push(Math.round(spec.alt * 100));
-    c.t.push(Number(spec.datetime.replace(/[: ]/g, '')));
-    c.cam.push(cams.indexOf(spec.camera));
-    c.n.push(nameFromAddress ? 0 : spec.file.replace(/\.jpg$/, ''));
-    c.p.push(spec.file);
+  TestPhotos(count).forEach((photo, i) => {
+    c.lat.push(Math.round(photo.lat * 1e6));
+    c.lng.push(Math.round(photo.lon * 1e6));
+    c.alt.push(Math.round(photo.alt * 100));
+    c.t.push(Number(photo.datetime.replace(/[: ]/g, '')));
+    c.cam.push(cams.indexOf(photo.camera));
+    c.n.push(nameFromAddress ? 0 : photo.file.replace(/\.jpg$/, ''));
+    c.p.push(photo.file);
     c.th.push(i.toString(16).padStart(16, '0'));
   });
   const columns = Object.entries(c).map(([k, v]) => `"${k}":${JSON.stringify(v)}`);
@@ -180,9 +180,9 @@ async function PageBench() {
                                `photos-${base}`);
       const one = path.join(root, `one-${count}`);
       if (!fs.existsSync(folder)) {
-        Run(makePhotos, [folder], JSON.stringify(Specs(base)));
+        Run(makePhotos, [folder], JSON.stringify(TestPhotos(base)));
       }
-      Run(makePhotos, [one], JSON.stringify(Specs(1)));
+      Run(makePhotos, [one], JSON.stringify(TestPhotos(1)));
       console.log(`\n## ${count} photos (load average ${Load()})`);
       const builds = [['after', cli]];
       if (values.before) builds.unshift(['before', path.resolve(values.before)]);
@@ -242,7 +242,7 @@ function ThumbnailBench(count) {
   try {
     const folder = path.join(root, 'photos');
     Run(makePhotos, [folder, path.join(here, 'stand-ins', 'photo.jpg')],
-        JSON.stringify(Specs(count)));
+        JSON.stringify(TestPhotos(count)));
     console.log(`\n## thumbnails of ${count} photos (640 x 400 JPEGs), ` +
                 `load average ${Load()}`);
     Run(cli, ['gpx', folder]);  // warms the page cache
