@@ -24,6 +24,9 @@ namespace {
 // of the real photographs (bench/README.md); 16 KiB saves little more.
 constexpr size_t kFirstWindowBytes = 8 * 1024;
 constexpr size_t kWindowBytes = 16 * 1024;
+// Asked for ahead: the first window and the window after it, where the rest of
+// most Exif segments lies.
+constexpr off_t kAheadBytes = 32 * 1024;
 
 std::string OpenErrorText(int error) {
   switch (error) {
@@ -43,6 +46,22 @@ std::string OpenErrorText(int error) {
 }  // namespace
 
 ByteSource ByteSource::OpenFile(const std::string& path) {
+  ByteSource source = OpenChecked(path);
+  source.LoadFirstWindow();
+  return source;
+}
+
+ByteSource ByteSource::OpenFileAhead(const std::string& path) {
+  ByteSource source = OpenChecked(path);
+  // Only a hint: when it fails, the first read simply waits longer.
+  ::posix_fadvise(source.fd_, 0, kAheadBytes, POSIX_FADV_WILLNEED);
+  source.first_window_pending_ = true;
+  return source;
+}
+
+void ByteSource::LoadFirstWindow() { LoadWindow(0, kFirstWindowBytes); }
+
+ByteSource ByteSource::OpenChecked(const std::string& path) {
   if (path.empty()) throw FileError("File not found");
   ByteSource source;
   // Without blocking, so a FIFO named like a photo cannot hang the open. The
@@ -55,7 +74,6 @@ ByteSource ByteSource::OpenFile(const std::string& path) {
   if (S_ISDIR(info.st_mode)) throw FileError("Is a folder, not a file");
   if (!S_ISREG(info.st_mode)) throw FileError("Not a regular file");
   source.size_ = info.st_size;
-  source.LoadWindow(0, kFirstWindowBytes);
   return source;
 }
 
@@ -76,6 +94,7 @@ ByteSource& ByteSource::operator=(ByteSource&& other) noexcept {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     size_ = other.size_;
+    first_window_pending_ = other.first_window_pending_;
     position_ = other.position_;
     window_start_ = other.window_start_;
     window_size_ = other.window_size_;
@@ -124,6 +143,7 @@ std::string ByteSource::PeekFilled(int64_t position, size_t n) {
   if (position < 0) throw FileError("Seek before start of file");
   std::string bytes(n, '\0');
   if (position >= size_) return bytes;
+  LoadFirstWindowIfPending();
   const size_t available = static_cast<size_t>(
       std::min<int64_t>(size_ - position, static_cast<int64_t>(n)));
   const int64_t window_end = window_start_ + static_cast<int64_t>(window_size_);
@@ -142,6 +162,7 @@ std::string ByteSource::PeekFilled(int64_t position, size_t n) {
 
 size_t ByteSource::CopyAt(int64_t position, uint8_t* out, size_t n) {
   if (position >= size_) return 0;
+  LoadFirstWindowIfPending();
   size_t available = static_cast<size_t>(
       std::min<int64_t>(size_ - position, static_cast<int64_t>(n)));
   int64_t window_end = window_start_ + static_cast<int64_t>(window_size_);

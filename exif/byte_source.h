@@ -15,6 +15,11 @@ class ByteSource {
   // Opens a file for reading. Throws FileError ("File not found", "File access
   // denied", ...) when it cannot be opened or is not a regular file.
   static ByteSource OpenFile(const std::string& path);
+  // Opens a file as OpenFile does, with the same errors, and asks the system
+  // to start reading its first kilobytes in the background; the first read
+  // waits for them. A sweep on a cold cache opens several photographs this
+  // way before reading the first, so their reads go to the disk together.
+  static ByteSource OpenFileAhead(const std::string& path);
   static ByteSource FromBytes(std::string bytes);
 
   ByteSource(ByteSource&& other) noexcept;
@@ -57,6 +62,15 @@ class ByteSource {
 
  private:
   ByteSource() = default;
+  static ByteSource OpenChecked(const std::string& path);
+  // Loads the first window if the source was opened ahead and not read yet.
+  void LoadFirstWindowIfPending() {
+    if (first_window_pending_) {
+      first_window_pending_ = false;
+      LoadFirstWindow();
+    }
+  }
+  void LoadFirstWindow();
   // Copies up to n bytes at position into out; returns how many the file had.
   size_t CopyAt(int64_t position, uint8_t* out, size_t n);
   void LoadWindow(int64_t start, size_t bytes);
@@ -69,6 +83,7 @@ class ByteSource {
   }
 
   int fd_ = -1;
+  bool first_window_pending_ = false;
   int64_t size_ = 0;
   int64_t position_ = 0;
   // The bytes at [window_start_, window_start_ + window_size_): all of `bytes_`

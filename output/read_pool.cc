@@ -2,13 +2,17 @@
 // the window past the last one handed on, so finished reads never pile up.
 #include "output/read_pool.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "exif/byte_source.h"
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
 
@@ -27,19 +31,50 @@ bool IsSet(const std::atomic<bool>* flag) {
   return flag != nullptr && flag->load(std::memory_order_relaxed);
 }
 
+// Times the calling thread has waited so far (for the disk, mostly): a read
+// from the page cache never waits.
+long WaitsOfThisThread() {
+#ifdef RUSAGE_THREAD
+  struct rusage usage;
+  if (::getrusage(RUSAGE_THREAD, &usage) == 0) return usage.ru_nvcsw;
+#endif
+  return 0;
+}
+
+// A photograph opened ahead of its read, or the error its open ended with.
+struct OpenedAhead {
+  std::optional<ByteSource> source;
+  std::string error;
+};
+
 class ReadOne {
  public:
   ReadOne(const PhotoPaths& paths, const std::filesystem::path& root)
       : paths_(paths), root_(root.string()) {}
 
+  void OpenAhead(size_t i, OpenedAhead& out) const {
+    out.source.reset();
+    out.error.clear();
+    try {
+      out.source.emplace(ByteSource::OpenFileAhead(PathOf(i)));
+    } catch (const FileError& e) {
+      out.error = e.what();
+    }
+  }
+
+  // Reads photograph i, from `ahead` when it was opened ahead.
   void operator()(PhotoReader& reader, size_t i, bool with_listing,
-                  PhotoRead& out) const {
+                  PhotoRead& out, OpenedAhead* ahead = nullptr) const {
     // Time and camera are reset too, so a photograph without them never
     // shows those of the one read before it.
     out.position.ResetForRead();
     out.failed = false;
     out.error.clear();
-    const std::string path = root_ + '/' + paths_.Path(i);
+    if (ahead != nullptr && !ahead->source) {
+      out.failed = true;
+      out.error = std::move(ahead->error);
+      return;
+    }
     // The sidecar was found in the walk's listing: no lookup per photograph.
     std::filesystem::path sidecar;
     if (!paths_.Sidecar(i).empty()) {
@@ -50,10 +85,20 @@ class ReadOne {
     const std::filesystem::path* sidecar_or_none =
         sidecar.empty() ? nullptr : &sidecar;
     try {
-      if (with_listing) {
-        reader.ReadPhoto(path, out.position, sidecar_or_none);
+      if (ahead != nullptr) {
+        ByteSource source = std::move(*ahead->source);
+        ahead->source.reset();
+        if (with_listing) {
+          reader.ReadPhotoFrom(std::move(source), out.position,
+                               sidecar_or_none);
+        } else {
+          reader.ReadPositionFrom(std::move(source), out.position,
+                                  sidecar_or_none);
+        }
+      } else if (with_listing) {
+        reader.ReadPhoto(PathOf(i), out.position, sidecar_or_none);
       } else {
-        reader.ReadPosition(path, out.position, sidecar_or_none);
+        reader.ReadPosition(PathOf(i), out.position, sidecar_or_none);
       }
     } catch (const FileError& e) {
       out.failed = true;
@@ -65,6 +110,8 @@ class ReadOne {
   }
 
  private:
+  std::string PathOf(size_t i) const { return root_ + '/' + paths_.Path(i); }
+
   const PhotoPaths& paths_;
   std::string root_;
 };
@@ -149,6 +196,14 @@ class Pool {
   void Work() {
     PhotoReader reader;
     PhotoRead read;
+    // Whether the last claim's reads waited for the disk: then the next
+    // claim's photographs are all opened ahead first, so that their reads
+    // reach the disk together instead of one after another. On a warm cache
+    // that would only cost a call for each photograph.
+    const bool always_ahead =
+        options_.open_ahead == ReadPoolOptions::OpenAhead::kAlways;
+    bool cold = always_ahead;
+    OpenedAhead ahead[kClaim];
     for (;;) {
       size_t first, end;
       {
@@ -161,10 +216,15 @@ class Pool {
         end = std::min({next_ + kClaim, total_, handed_ + window_});
         next_ = end;
       }
+      const long waits_before = WaitsOfThisThread();
+      if (cold) {
+        for (size_t i = first; i < end; ++i)
+          read_one_.OpenAhead(i, ahead[i - first]);
+      }
       for (size_t i = first; i < end; ++i) {
         if (IsSet(options_.cancel)) return;
         const bool last = i + 1 == total_ && options_.last_listing != nullptr;
-        read_one_(reader, i, last, read);
+        read_one_(reader, i, last, read, cold ? &ahead[i - first] : nullptr);
         std::lock_guard lock(mutex_);
         if (last) last_listing_ = reader.listing();
         std::swap(slots_[i % window_], read);
@@ -172,6 +232,10 @@ class Pool {
         // Only the photograph the sweep waits for can wake it.
         if (i == handed_) filled_.notify_one();
       }
+      // Opened ahead, a cold claim may wait only for its first photograph.
+      const long waits = WaitsOfThisThread() - waits_before;
+      cold = always_ahead ||
+             (cold ? waits > 0 : 2 * waits >= static_cast<long>(end - first));
     }
   }
 

@@ -41,6 +41,12 @@ struct ReadPoolOptions {
   SweepProgress progress;
   // When set, the last photograph is read with its listing, which lands here.
   PhotoListing* last_listing = nullptr;
+  // Whether a thread opens the photographs it claims before reading the
+  // first of them, asking for their first bytes, so that their reads reach
+  // the disk together: once its reads wait for the disk (a cold cache), or
+  // always (which tests use, as their files are always in the cache).
+  enum class OpenAhead { kWhenReadsWait, kAlways };
+  OpenAhead open_ahead = OpenAhead::kWhenReadsWait;
 };
 
 // Called on the calling thread, in path order, with the photograph's index in

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "exif/byte_source.h"
 #include "exif/errors.h"
 #include "exif/photo_reader.h"
 #include "tests/support/container_builders.h"
@@ -33,6 +34,16 @@ void ExpectSamePosition(const PhotoPosition& sweep, const PhotoPosition& full) {
   EXPECT_EQ(sweep.position_source, full.position_source);
   EXPECT_EQ(sweep.gps_utc, full.gps_utc);
   EXPECT_EQ(sweep.thumbnail.has_value(), full.thumbnail.has_value());
+}
+
+// A sweep on a cold cache opens its photographs ahead of their reads.
+PhotoPosition ReadOpenedAhead(const fs::path& path) {
+  PhotoReader reader('.');
+  PhotoPosition position;
+  position.ResetForRead();
+  EXPECT_NO_THROW(reader.ReadPositionFrom(
+      ByteSource::OpenFileAhead(path.string()), position));
+  return position;
 }
 
 void ExpectSweepReadsAsFullRead(const std::string& bytes) {
@@ -87,6 +98,7 @@ TEST(SweepDifferentialTest, RealFormatsReadAlike) {
     EXPECT_NO_THROW(reader.ReadPhoto(entry.path().string(), full));
     EXPECT_NO_THROW(reader.ReadPosition(entry.path().string(), sweep));
     ExpectSamePosition(sweep, full);
+    ExpectSamePosition(ReadOpenedAhead(entry.path()), full);
     std::string bytes = testing::ReadFile(entry.path());
     bytes.resize(std::min<size_t>(bytes.size(), 600));
     ExpectSameForDamagedCopies(bytes);
@@ -111,6 +123,7 @@ TEST(SweepDifferentialTest, RealPhotosReadAlikeThroughTheirFiles) {
     EXPECT_NO_THROW(reader.ReadPhoto(entry.path().string(), full));
     EXPECT_NO_THROW(reader.ReadPosition(entry.path().string(), sweep));
     ExpectSamePosition(sweep, full);
+    ExpectSamePosition(ReadOpenedAhead(entry.path()), full);
     // The Exif part, cut and flipped, from memory.
     std::string bytes = testing::ReadFile(entry.path());
     bytes.resize(std::min<size_t>(bytes.size(), 1200));

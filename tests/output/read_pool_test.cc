@@ -18,10 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-ReadPoolOptions Jobs(int jobs, size_t window = 0) {
+ReadPoolOptions Jobs(int jobs, size_t window = 0,
+                     ReadPoolOptions::OpenAhead ahead =
+                         ReadPoolOptions::OpenAhead::kWhenReadsWait) {
   ReadPoolOptions options;
   options.jobs = jobs;
   options.window = window;
+  options.open_ahead = ahead;
   return options;
 }
 
@@ -52,6 +55,8 @@ class ReadPoolTest : public ::testing::Test {
     }
     paths_ = WalkLibrary(root_.path(), {.recursive = true});
     ASSERT_EQ(paths_.size(), static_cast<size_t>(kPhotos));
+    // Gone between the walk and the read.
+    fs::remove(root_.path() / "f1/p008.jpg");
   }
 
   std::vector<Seen> Read(ReadPoolOptions options) {
@@ -78,10 +83,15 @@ TEST_F(ReadPoolTest, HandsReadsOnInTheSerialOrderWhateverTheThreads) {
   EXPECT_FALSE(serial[3].latitude.has_value());
   EXPECT_EQ(serial[3].camera, "Cam 3");  // read, with no position
   EXPECT_EQ(serial[4].latitude, 2000000);
-  for (int jobs : {2, 3, 8}) {
-    for (size_t window : {1, 2, 5, 0}) {
-      EXPECT_EQ(Read(Jobs(jobs, window)), serial)
-          << jobs << " threads, window " << window;
+  EXPECT_EQ(serial[8].error, "File not found");
+  for (auto ahead : {ReadPoolOptions::OpenAhead::kWhenReadsWait,
+                     ReadPoolOptions::OpenAhead::kAlways}) {
+    for (int jobs : {2, 3, 8}) {
+      for (size_t window : {1, 2, 5, 0}) {
+        EXPECT_EQ(Read(Jobs(jobs, window, ahead)), serial)
+            << jobs << " threads, window " << window << ", opened ahead "
+            << (ahead == ReadPoolOptions::OpenAhead::kAlways);
+      }
     }
   }
 }
@@ -113,21 +123,24 @@ TEST(ReadPoolSidecarTest, ReadsEachPhotoWithTheSidecarTheWalkFound) {
 }
 
 TEST_F(ReadPoolTest, ReportsProgressAndGivesTheLastListing) {
-  std::vector<int> done;
-  PhotoListing listing;
-  ReadPoolOptions options = Jobs(4);
-  options.progress = [&](int d, int total) {
-    EXPECT_EQ(total, kPhotos);
-    done.push_back(d);
-    return true;
-  };
-  options.last_listing = &listing;
-  Read(options);
-  ASSERT_EQ(done.size(), static_cast<size_t>(kPhotos + 1));
-  EXPECT_EQ(done.front(), 0);
-  EXPECT_EQ(done.back(), kPhotos);
-  EXPECT_TRUE(listing.completed);
-  EXPECT_FALSE(listing.lines.empty());
+  for (auto ahead : {ReadPoolOptions::OpenAhead::kWhenReadsWait,
+                     ReadPoolOptions::OpenAhead::kAlways}) {
+    std::vector<int> done;
+    PhotoListing listing;
+    ReadPoolOptions options = Jobs(4, 0, ahead);
+    options.progress = [&](int d, int total) {
+      EXPECT_EQ(total, kPhotos);
+      done.push_back(d);
+      return true;
+    };
+    options.last_listing = &listing;
+    Read(options);
+    ASSERT_EQ(done.size(), static_cast<size_t>(kPhotos + 1));
+    EXPECT_EQ(done.front(), 0);
+    EXPECT_EQ(done.back(), kPhotos);
+    EXPECT_TRUE(listing.completed);
+    EXPECT_FALSE(listing.lines.empty());
+  }
 }
 
 TEST_F(ReadPoolTest, CancelFromAnotherThreadStopsWithin100Ms) {
