@@ -1,5 +1,6 @@
 // The library walk: one listing of each folder, sorted once, with no stat for
-// a plain file or folder (the directory entry's type says enough).
+// a plain file or folder (the directory entry's type says enough); subfolders
+// are listed on background threads a little ahead of the walk.
 #include "output/library_walk.h"
 
 #include <dirent.h>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <future>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -16,6 +19,7 @@
 #include "exif/errors.h"
 #include "exif/photo_kinds.h"
 #include "output/atomic_file.h"
+#include "output/background_jobs.h"
 #include "output/photo_files.h"
 #include "output/thumbnails.h"
 
@@ -176,6 +180,7 @@ bool IsXmpName(std::string_view name) {
 // photograph's own name before other cases.
 class SidecarIndex {
  public:
+  SidecarIndex() = default;
   explicit SidecarIndex(std::vector<std::string> names) {
     for (std::string& name : names)
       by_lower_.emplace_back(LowerAscii(name), std::move(name));
@@ -219,6 +224,23 @@ class SidecarIndex {
   std::vector<std::pair<std::string, std::string>> by_lower_;
 };
 
+// A folder's listing, made on a background thread ahead of the walk.
+struct FolderListing {
+  int open_error = 0;  // errno of an open that failed; nothing else is set
+  bool identified = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::vector<Item> items;  // in path order
+  SidecarIndex sidecars;
+  int list_error = 0;  // errno that ended the listing early
+};
+
+// Folders listed ahead of the walk, a few at a time: a cold disk serves
+// several at once, and a warm one lets the second core sort while the first
+// walks. A folder's listings stay bounded by this however many it has.
+constexpr size_t kFoldersAhead = 16;
+constexpr int kListingThreads = 8;
+
 class Walker {
  public:
   Walker(const std::filesystem::path& root, const WalkOptions& options,
@@ -238,7 +260,7 @@ class Walker {
       if (error == ENOTDIR) throw FileError("Not a folder");
       ThrowFileError(error);
     }
-    Walk(fd, std::string(), 0);
+    Walk(ListOpened(fd, 0), std::string(), 0);
     paths_.ShrinkToFit();
     return std::move(paths_);
   }
@@ -263,33 +285,38 @@ class Walker {
            (options_.max_depth < 0 || depth < options_.max_depth);
   }
 
-  // Takes ownership of `fd`, an open folder at `relative` (empty: the root).
-  void Walk(int fd, const std::string& relative, int depth) {
-    struct stat self = {};
-    if (::fstat(fd, &self) == 0) {
+  void Walk(FolderListing listing, const std::string& relative, int depth) {
+    if (listing.identified) {
       for (const auto& [dev, ino] : ancestors_) {
-        if (dev == self.st_dev && ino == self.st_ino) {
-          ::close(fd);
+        if (dev == listing.device && ino == listing.inode) {
           Skip(relative, "Symbolic link loop, not entered", true);
           return;
         }
       }
     }
-    std::vector<Item> items;
-    std::vector<std::string> sidecars;
-    const int error = List(fd, depth, items, sidecars);
-    const SidecarIndex sidecar_index(std::move(sidecars));
-    if (error != 0) {
+    if (listing.list_error != 0) {
       // What was listed before the error is kept; the folder is named.
       Skip(relative.empty() ? "." : relative,
-           "Folder cannot be read: " + ErrorText(error), true);
+           "Folder cannot be read: " + ErrorText(listing.list_error), true);
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      return PhotoNameLess(a.name, b.name);
-    });
+    std::deque<std::future<FolderListing>> ahead;
+    size_t next_to_list = 0;
+    const auto list_ahead = [&] {
+      for (;
+           next_to_list < listing.items.size() && ahead.size() < kFoldersAhead;
+           ++next_to_list) {
+        const Item& item = listing.items[next_to_list];
+        if (item.kind != Item::kFolder) continue;
+        ahead.push_back(
+            jobs_.Run([this, sub = Join(relative, item.name), depth] {
+              return ListFolder(sub, depth + 1);
+            }));
+      }
+    };
+    list_ahead();
     bool folder_added = false;
-    ancestors_.emplace_back(self.st_dev, self.st_ino);
-    for (const Item& item : items) {
+    ancestors_.emplace_back(listing.device, listing.inode);
+    for (const Item& item : listing.items) {
       if (Cancelled()) break;
       switch (item.kind) {
         case Item::kPhoto:
@@ -297,20 +324,24 @@ class Walker {
             paths_.AddFolder(relative);
             folder_added = true;
           }
-          paths_.Add(item.name, sidecar_index.Find(item.name));
+          paths_.Add(item.name, listing.sidecars.Find(item.name));
           break;
         case Item::kSkip:
           Skip(Join(relative, item.name), item.reason, false);
           break;
         case Item::kFolder: {
+          FolderListing sub_listing = ahead.front().get();
+          ahead.pop_front();
+          list_ahead();
           const std::string sub = Join(relative, item.name);
-          const int sub_fd = open_folder_((root_ + "/" + sub).c_str());
-          if (sub_fd < 0) {
-            Skip(sub, "Folder cannot be read: " + ErrorText(errno), true);
+          if (sub_listing.open_error != 0) {
+            Skip(sub,
+                 "Folder cannot be read: " + ErrorText(sub_listing.open_error),
+                 true);
             break;
           }
           // The next photograph of this folder belongs to it again.
-          Walk(sub_fd, sub, depth + 1);
+          Walk(std::move(sub_listing), sub, depth + 1);
           folder_added = false;
           break;
         }
@@ -319,10 +350,40 @@ class Walker {
     ancestors_.pop_back();
   }
 
+  // On a background thread: nothing here touches the walk's own state.
+  FolderListing ListFolder(const std::string& relative, int depth) const {
+    const int fd = open_folder_((root_ + "/" + relative).c_str());
+    if (fd < 0) {
+      FolderListing listing;
+      listing.open_error = errno;
+      return listing;
+    }
+    return ListOpened(fd, depth);
+  }
+
+  // Lists the open folder `fd` and closes it.
+  FolderListing ListOpened(int fd, int depth) const {
+    FolderListing listing;
+    struct stat self = {};
+    if (::fstat(fd, &self) == 0) {
+      listing.identified = true;
+      listing.device = self.st_dev;
+      listing.inode = self.st_ino;
+    }
+    std::vector<std::string> sidecars;
+    listing.list_error = List(fd, depth, listing.items, sidecars);
+    listing.sidecars = SidecarIndex(std::move(sidecars));
+    std::sort(listing.items.begin(), listing.items.end(),
+              [](const Item& a, const Item& b) {
+                return PhotoNameLess(a.name, b.name);
+              });
+    return listing;
+  }
+
   // Reads the folder's entries into `items` and closes `fd`; returns the error
   // number that ended the listing early, or 0.
   int List(int fd, int depth, std::vector<Item>& items,
-           std::vector<std::string>& sidecars) {
+           std::vector<std::string>& sidecars) const {
     DIR* dir = ::fdopendir(fd);
     if (dir == nullptr) {
       const int error = errno;
@@ -395,6 +456,7 @@ class Walker {
   OpenFolderFunction open_folder_;
   PhotoPaths paths_;
   std::vector<std::pair<dev_t, ino_t>> ancestors_;
+  BackgroundJobs jobs_{kListingThreads};  // last: stopped before the rest goes
 };
 
 }  // namespace
