@@ -147,8 +147,17 @@ class Pool {
         slots_(std::min(window_, std::max<size_t>(total_, 1))),
         ready_(slots_.size(), 0) {
     window_ = slots_.size();
-    threads_.reserve(static_cast<size_t>(jobs));
-    for (int t = 0; t < jobs; ++t) threads_.emplace_back([this] { Work(); });
+    max_threads_ = static_cast<size_t>(jobs);
+    threads_.reserve(max_threads_);
+    // A warm cache keeps a thread a core busy, and more threads only take
+    // turns with the sweep that hands their reads on; the rest start once
+    // reads wait for the disk.
+    const size_t first = std::min(
+        max_threads_, std::max<size_t>(2, std::thread::hardware_concurrency()));
+    std::lock_guard lock(mutex_);  // a first thread may start the rest
+    for (size_t t = 0; t < first; ++t)
+      threads_.emplace_back([this] { Work(); });
+    all_started_ = threads_.size() == max_threads_;
   }
 
   ~Pool() {
@@ -157,6 +166,7 @@ class Pool {
       stop_ = true;
     }
     space_.notify_all();
+    // No thread starts once stop_ is set, so threads_ holds still here.
     for (std::thread& t : threads_) t.join();
   }
 
@@ -229,14 +239,24 @@ class Pool {
         if (last) last_listing_ = reader.listing();
         std::swap(slots_[i % window_], read);
         ready_[i % window_] = 1;
-        // Only the photograph the sweep waits for can wake it.
-        if (i == handed_) filled_.notify_one();
+        // The sweep, waiting for a photograph of this claim, is woken once
+        // the claim is read rather than for each of its photographs.
+        if (i + 1 == end && handed_ >= first) filled_.notify_one();
       }
       // Opened ahead, a cold claim may wait only for its first photograph.
       const long waits = WaitsOfThisThread() - waits_before;
       cold = always_ahead ||
              (cold ? waits > 0 : 2 * waits >= static_cast<long>(end - first));
+      if (cold && !all_started_.load(std::memory_order_relaxed)) StartTheRest();
     }
+  }
+
+  void StartTheRest() {
+    std::lock_guard lock(mutex_);
+    if (stop_) return;
+    while (threads_.size() < max_threads_)
+      threads_.emplace_back([this] { Work(); });
+    all_started_ = true;
   }
 
   const ReadOne& read_one_;
@@ -253,6 +273,8 @@ class Pool {
   size_t handed_ = 0;  // photographs handed on so far
   bool stop_ = false;
   PhotoListing last_listing_;
+  size_t max_threads_ = 0;
+  std::atomic<bool> all_started_ = false;
   std::vector<std::thread> threads_;  // last: started once the rest is set
 };
 
