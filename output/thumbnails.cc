@@ -19,7 +19,7 @@
 #include "exif/photo_reader.h"
 
 #ifdef RIDERIDU_HAVE_LIBHEIF
-#include <libheif/heif.h>
+#include "output/heif_library.h"
 #endif
 
 namespace rideridu {
@@ -142,47 +142,49 @@ std::optional<Rgb> DecodeJpeg(const std::string& bytes) {
 // A HEIF picture: its own thumbnail item when it has one, else the primary
 // picture.
 std::optional<Rgb> DecodeHeif(const std::string& bytes) {
+  const HeifLibrary* heif = LoadHeifLibrary();
+  if (heif == nullptr) return std::nullopt;
   std::unique_ptr<heif_context, void (*)(heif_context*)> context(
-      heif_context_alloc(), heif_context_free);
-  if (!context || heif_context_read_from_memory_without_copy(
-                      context.get(), bytes.data(), bytes.size(), nullptr)
+      heif->context_alloc(), heif->context_free);
+  if (!context || heif->context_read_from_memory_without_copy(
+                          context.get(), bytes.data(), bytes.size(), nullptr)
                           .code != heif_error_Ok) {
     return std::nullopt;
   }
   heif_image_handle* primary = nullptr;
-  if (heif_context_get_primary_image_handle(context.get(), &primary).code !=
+  if (heif->context_get_primary_image_handle(context.get(), &primary).code !=
       heif_error_Ok) {
     return std::nullopt;
   }
   std::unique_ptr<heif_image_handle, void (*)(const heif_image_handle*)> handle(
-      primary, heif_image_handle_release);
+      primary, heif->image_handle_release);
   heif_item_id thumbnail_id = 0;
-  if (heif_image_handle_get_list_of_thumbnail_IDs(handle.get(), &thumbnail_id,
-                                                  1) == 1) {
+  if (heif->image_handle_get_list_of_thumbnail_IDs(handle.get(), &thumbnail_id,
+                                                   1) == 1) {
     heif_image_handle* thumbnail = nullptr;
-    if (heif_image_handle_get_thumbnail(handle.get(), thumbnail_id, &thumbnail)
+    if (heif->image_handle_get_thumbnail(handle.get(), thumbnail_id, &thumbnail)
             .code == heif_error_Ok) {
       handle.reset(thumbnail);
     }
   }
-  if (int64_t(heif_image_handle_get_width(handle.get())) *
-          heif_image_handle_get_height(handle.get()) >
+  if (int64_t(heif->image_handle_get_width(handle.get())) *
+          heif->image_handle_get_height(handle.get()) >
       kMaxDecodedPixels) {
     return std::nullopt;
   }
   heif_image* image = nullptr;
-  if (heif_decode_image(handle.get(), &image, heif_colorspace_RGB,
-                        heif_chroma_interleaved_RGB, nullptr)
+  if (heif->decode_image(handle.get(), &image, heif_colorspace_RGB,
+                         heif_chroma_interleaved_RGB, nullptr)
           .code != heif_error_Ok) {
     return std::nullopt;
   }
   std::unique_ptr<heif_image, void (*)(const heif_image*)> owned(
-      image, heif_image_release);
+      image, heif->image_release);
   int stride = 0;
   const uint8_t* plane =
-      heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
-  Rgb out{heif_image_get_width(image, heif_channel_interleaved),
-          heif_image_get_height(image, heif_channel_interleaved),
+      heif->image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+  Rgb out{heif->image_get_width(image, heif_channel_interleaved),
+          heif->image_get_height(image, heif_channel_interleaved),
           {}};
   if (!plane || out.width <= 0 || out.height <= 0) return std::nullopt;
   out.pixels.resize(size_t(out.width) * out.height * 3);

@@ -4,8 +4,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <set>
 
 #include "output/date_range.h"
@@ -90,6 +92,15 @@ TEST(ThumbnailTest, EachPhotoGetsItsOwnThumbnailAScaledPictureOrAPlaceholder) {
         << name;
   }
   EXPECT_EQ(JpegSize(PlaceholderThumbnail()), (std::pair{256, 192}));
+}
+
+TEST(ThumbnailTest, HeifPhotosAreDecodedWithTheLibraryLoadedWhenFirstNeeded) {
+  const fs::path heic =
+      fs::path(RIDERIDU_FORMATS_DATA) / "exifr_heic-iphone.heic";
+  const std::string thumbnail = MakeThumbnail(heic, {});
+  EXPECT_NE(thumbnail, PlaceholderThumbnail());
+  const auto [width, height] = JpegSize(thumbnail);
+  EXPECT_EQ(std::max(width, height), 256) << width << " x " << height;
 }
 
 TEST(ThumbnailTest, FolderKeepsUnchangedMakesNewAndDropsThoseOfGonePhotos) {
