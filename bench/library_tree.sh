@@ -11,7 +11,8 @@
 # Environment: RUNS (default 5), COLD_RUNS (default 3), JOBS (thread counts of
 #   the core runs, default "1 2 4 8 16"), BENCH_SCRATCH (default
 #   /work/bench-scratch; the tree is kept there as library-N for the next run),
-#   BENCH_PHOTOS (default ../shared/photos of the checkout).
+#   BENCH_PHOTOS (default ../shared/photos of the checkout), BEFORE (another
+#   build's rideridu-cli, timed beside this one's as gpx-r-before).
 set -Eeuo pipefail
 trap 'echo "bench/library_tree.sh: failed at line $LINENO" >&2' ERR
 
@@ -55,6 +56,9 @@ load() { uptime | sed 's/.*load average: //'; }
 commands=(-n floor "$stage/rideridu_bench_floor -r '$tree'")
 if "$cli" gpx --help 2>&1 | grep -q -- --recursive; then
   commands+=(-n gpx-r "$cli gpx --recursive --quiet -o '$results/Data.gpx' '$tree'")
+fi
+if [ -n "${BEFORE:-}" ]; then
+  commands+=(-n gpx-r-before "$BEFORE gpx --recursive --quiet -o '$results/Data-before.gpx' '$tree'")
 fi
 for j in $jobs_list; do
   commands+=(-n "core-j$j" "$stage/rideridu_bench_sweep -r --jobs $j '$tree'")

@@ -214,8 +214,10 @@ TEST_F(CliFailureTest, AnInterruptedRunLeavesNoTemporaryFile) {
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal_number));
     std::vector<std::string> args = Cli(Args("gpx"));
+    // Every thread's reads are slowed (-f), so that the run is still
+    // writing when the signal comes.
     args.insert(args.begin(),
-                {"strace", "-E", kNoLeakCheckUnderTrace, "-qq", "-o",
+                {"strace", "-f", "-E", kNoLeakCheckUnderTrace, "-qq", "-o",
                  "/dev/null", "-e", "inject=pread64:delay_enter=20000"});
     bool sent = false;
     ProcessOptions options;
