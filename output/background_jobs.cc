@@ -13,18 +13,16 @@ BackgroundJobs::~BackgroundJobs() {
     jobs_.clear();
   }
   queued_.notify_all();
+  // No thread starts once stop_ is set, so threads_ holds still here.
   for (std::thread& thread : threads_) thread.join();
 }
 
 void BackgroundJobs::Post(std::function<void()> job) {
-  bool start_thread = false;
-  {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
-    start_thread =
-        idle_ == 0 && static_cast<int>(threads_.size()) < max_threads_;
-  }
-  if (start_thread) {
+  std::lock_guard lock(mutex_);
+  // A job may queue more while the jobs are being stopped: those are dropped.
+  if (stop_) return;
+  jobs_.push_back(std::move(job));
+  if (idle_ == 0 && static_cast<int>(threads_.size()) < max_threads_) {
     threads_.emplace_back([this] { Work(); });
   } else {
     queued_.notify_one();

@@ -25,6 +25,7 @@ class BackgroundJobs {
   BackgroundJobs& operator=(const BackgroundJobs&) = delete;
 
   // Queues `job`; its result, or its exception, comes through the future.
+  // Jobs may queue jobs.
   template <typename Job>
   std::future<std::invoke_result_t<Job>> Run(Job job) {
     auto task =

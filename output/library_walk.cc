@@ -13,7 +13,9 @@
 #include <deque>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "exif/errors.h"
@@ -235,10 +237,15 @@ struct FolderListing {
   int list_error = 0;  // errno that ended the listing early
 };
 
-// Folders listed ahead of the walk, a few at a time: a cold disk serves
-// several at once, and a warm one lets the second core sort while the first
-// walks. A folder's listings stay bounded by this however many it has.
+// Folders are listed ahead of the walk on background threads: a cold disk
+// serves several at once, and a warm one lets the second core sort while the
+// first walks. The walk keeps the next kFoldersAhead subfolders of the folder
+// it walks in the making, and each of those, once listed, starts its own
+// subfolders' listings while fewer than kListingsAhead wait to be walked, so
+// the walk seldom waits for a listing however deep the tree. Both bound the
+// memory of listings made ahead, whatever the library.
 constexpr size_t kFoldersAhead = 16;
+constexpr size_t kListingsAhead = 256;
 constexpr int kListingThreads = 8;
 
 class Walker {
@@ -308,9 +315,7 @@ class Walker {
         const Item& item = listing.items[next_to_list];
         if (item.kind != Item::kFolder) continue;
         ahead.push_back(
-            jobs_.Run([this, sub = Join(relative, item.name), depth] {
-              return ListFolder(sub, depth + 1);
-            }));
+            TakeOrStartListing(Join(relative, item.name), depth + 1));
       }
     };
     list_ahead();
@@ -350,7 +355,38 @@ class Walker {
     ancestors_.pop_back();
   }
 
-  // On a background thread: nothing here touches the walk's own state.
+  // The listing of `relative` started ahead, or started now.
+  std::future<FolderListing> TakeOrStartListing(const std::string& relative,
+                                                int depth) {
+    {
+      std::lock_guard lock(started_mutex_);
+      if (auto it = started_.find(relative); it != started_.end()) {
+        std::future<FolderListing> listing = std::move(it->second);
+        started_.erase(it);
+        return listing;
+      }
+    }
+    return jobs_.Run(
+        [this, relative, depth] { return ListAhead(relative, depth); });
+  }
+
+  // On a background thread: lists `relative`, then starts its subfolders'
+  // listings while there is room for them.
+  FolderListing ListAhead(const std::string& relative, int depth) {
+    FolderListing listing = ListFolder(relative, depth);
+    std::lock_guard lock(started_mutex_);
+    for (const Item& item : listing.items) {
+      if (started_.size() >= kListingsAhead) break;
+      if (item.kind != Item::kFolder) continue;
+      std::string sub = Join(relative, item.name);
+      started_.emplace(sub, jobs_.Run([this, sub, depth] {
+        return ListAhead(sub, depth + 1);
+      }));
+    }
+    return listing;
+  }
+
+  // Touches nothing of the walk's own state.
   FolderListing ListFolder(const std::string& relative, int depth) const {
     const int fd = open_folder_((root_ + "/" + relative).c_str());
     if (fd < 0) {
@@ -456,6 +492,9 @@ class Walker {
   OpenFolderFunction open_folder_;
   PhotoPaths paths_;
   std::vector<std::pair<dev_t, ino_t>> ancestors_;
+  // Listings started ahead by the listing of their parent, by path.
+  std::mutex started_mutex_;
+  std::unordered_map<std::string, std::future<FolderListing>> started_;
   BackgroundJobs jobs_{kListingThreads};  // last: stopped before the rest goes
 };
 
