@@ -45,14 +45,14 @@ std::string OpenErrorText(int error) {
 
 }  // namespace
 
-ByteSource ByteSource::OpenFile(const std::string& path) {
-  ByteSource source = OpenChecked(path);
+ByteSource ByteSource::OpenFile(const std::string& path, int folder_fd) {
+  ByteSource source = OpenChecked(path, folder_fd);
   source.LoadFirstWindow();
   return source;
 }
 
-ByteSource ByteSource::OpenFileAhead(const std::string& path) {
-  ByteSource source = OpenChecked(path);
+ByteSource ByteSource::OpenFileAhead(const std::string& path, int folder_fd) {
+  ByteSource source = OpenChecked(path, folder_fd);
   // Only a hint: when it fails, the first read simply waits longer.
   ::posix_fadvise(source.fd_, 0, kAheadBytes, POSIX_FADV_WILLNEED);
   source.first_window_pending_ = true;
@@ -61,13 +61,14 @@ ByteSource ByteSource::OpenFileAhead(const std::string& path) {
 
 void ByteSource::LoadFirstWindow() { LoadWindow(0, kFirstWindowBytes); }
 
-ByteSource ByteSource::OpenChecked(const std::string& path) {
+ByteSource ByteSource::OpenChecked(const std::string& path, int folder_fd) {
   if (path.empty()) throw FileError("File not found");
   ByteSource source;
   // Without blocking, so a FIFO named like a photo cannot hang the open. The
   // flag stays: it has no effect on a regular file's reads, and clearing it
   // would cost two more system calls for every photograph of a sweep.
-  source.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  source.fd_ =
+      ::openat(folder_fd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (source.fd_ < 0) throw FileError(OpenErrorText(errno));
   struct stat info;
   if (::fstat(source.fd_, &info) != 0) throw FileError(std::strerror(errno));

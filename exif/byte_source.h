@@ -3,6 +3,8 @@
 // new window there, so a read costs at most one pread and memory stays flat.
 #pragma once
 
+#include <fcntl.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -14,12 +16,16 @@ class ByteSource {
  public:
   // Opens a file for reading. Throws FileError ("File not found", "File access
   // denied", ...) when it cannot be opened or is not a regular file.
-  static ByteSource OpenFile(const std::string& path);
+  // A relative `path` is taken from the open folder `folder_fd` when given:
+  // a sweep that opens many files of one folder so looks up one name each,
+  // not every folder of their paths.
+  static ByteSource OpenFile(const std::string& path, int folder_fd = AT_FDCWD);
   // Opens a file as OpenFile does, with the same errors, and asks the system
   // to start reading its first kilobytes in the background; the first read
   // waits for them. A sweep on a cold cache opens several photographs this
   // way before reading the first, so their reads go to the disk together.
-  static ByteSource OpenFileAhead(const std::string& path);
+  static ByteSource OpenFileAhead(const std::string& path,
+                                  int folder_fd = AT_FDCWD);
   static ByteSource FromBytes(std::string bytes);
 
   ByteSource(ByteSource&& other) noexcept;
@@ -62,7 +68,7 @@ class ByteSource {
 
  private:
   ByteSource() = default;
-  static ByteSource OpenChecked(const std::string& path);
+  static ByteSource OpenChecked(const std::string& path, int folder_fd);
   // Loads the first window if the source was opened ahead and not read yet.
   void LoadFirstWindowIfPending() {
     if (first_window_pending_) {

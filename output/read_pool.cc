@@ -2,7 +2,9 @@
 // the window past the last one handed on, so finished reads never pile up.
 #include "output/read_pool.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,10 +43,49 @@ long WaitsOfThisThread() {
   return 0;
 }
 
-// A photograph opened ahead of its read, or the error its open ended with.
-struct OpenedAhead {
+// A photograph opened for its read, or the error its open ended with.
+struct OpenedPhoto {
   std::optional<ByteSource> source;
   std::string error;
+};
+
+// The folder of the photographs a thread reads, kept open while they come
+// from it: a photograph is then opened by its name alone, and the system
+// looks up one name instead of every folder of its path.
+class FolderHandle {
+ public:
+  FolderHandle() = default;
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+  ~FolderHandle() { Close(); }
+
+  // The open folder `folder` (a photograph's folder in the walk's list, held
+  // by address), or -1 when it cannot be opened.
+  int Open(const std::string& root, const std::string& folder) {
+    if (&folder == folder_) return fd_;
+    Close();
+    folder_ = &folder;
+    const std::string path = folder.empty() ? root : root + '/' + folder;
+    fd_ = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd_;
+  }
+
+ private:
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    folder_ = nullptr;
+  }
+
+  const std::string* folder_ = nullptr;
+  int fd_ = -1;
+};
+
+// What a reading thread keeps from one photograph to the next.
+struct ReaderThread {
+  PhotoReader reader;
+  FolderHandle folder;
+  std::string name;  // the name being opened, its buffer reused
 };
 
 class ReadOne {
@@ -52,29 +93,43 @@ class ReadOne {
   ReadOne(const PhotoPaths& paths, const std::filesystem::path& root)
       : paths_(paths), root_(root.string()) {}
 
-  void OpenAhead(size_t i, OpenedAhead& out) const {
+  // Opens photograph i; `ahead` asks for its first bytes at once (see
+  // ByteSource::OpenFileAhead), for a read that follows a little later.
+  void Open(size_t i, bool ahead, ReaderThread& thread,
+            OpenedPhoto& out) const {
     out.source.reset();
     out.error.clear();
+    const int folder_fd = thread.folder.Open(root_, paths_.Folder(i));
+    if (folder_fd >= 0) {
+      thread.name.assign(paths_.Name(i));
+    } else {
+      // The error comes from the photograph's own full path.
+      thread.name = root_ + '/' + paths_.Path(i);
+    }
+    const int from = folder_fd >= 0 ? folder_fd : AT_FDCWD;
     try {
-      out.source.emplace(ByteSource::OpenFileAhead(PathOf(i)));
+      out.source.emplace(ahead ? ByteSource::OpenFileAhead(thread.name, from)
+                               : ByteSource::OpenFile(thread.name, from));
     } catch (const FileError& e) {
       out.error = e.what();
     }
   }
 
-  // Reads photograph i, from `ahead` when it was opened ahead.
-  void operator()(PhotoReader& reader, size_t i, bool with_listing,
-                  PhotoRead& out, OpenedAhead* ahead = nullptr) const {
+  // Reads photograph i from `opened`.
+  void Read(size_t i, bool with_listing, ReaderThread& thread,
+            OpenedPhoto& opened, PhotoRead& out) const {
     // Time and camera are reset too, so a photograph without them never
     // shows those of the one read before it.
     out.position.ResetForRead();
     out.failed = false;
     out.error.clear();
-    if (ahead != nullptr && !ahead->source) {
+    if (!opened.source) {
       out.failed = true;
-      out.error = std::move(ahead->error);
+      out.error = std::move(opened.error);
       return;
     }
+    ByteSource source = std::move(*opened.source);
+    opened.source.reset();
     // The sidecar was found in the walk's listing: no lookup per photograph.
     std::filesystem::path sidecar;
     if (!paths_.Sidecar(i).empty()) {
@@ -85,20 +140,12 @@ class ReadOne {
     const std::filesystem::path* sidecar_or_none =
         sidecar.empty() ? nullptr : &sidecar;
     try {
-      if (ahead != nullptr) {
-        ByteSource source = std::move(*ahead->source);
-        ahead->source.reset();
-        if (with_listing) {
-          reader.ReadPhotoFrom(std::move(source), out.position,
-                               sidecar_or_none);
-        } else {
-          reader.ReadPositionFrom(std::move(source), out.position,
-                                  sidecar_or_none);
-        }
-      } else if (with_listing) {
-        reader.ReadPhoto(PathOf(i), out.position, sidecar_or_none);
+      if (with_listing) {
+        thread.reader.ReadPhotoFrom(std::move(source), out.position,
+                                    sidecar_or_none);
       } else {
-        reader.ReadPosition(PathOf(i), out.position, sidecar_or_none);
+        thread.reader.ReadPositionFrom(std::move(source), out.position,
+                                       sidecar_or_none);
       }
     } catch (const FileError& e) {
       out.failed = true;
@@ -110,15 +157,14 @@ class ReadOne {
   }
 
  private:
-  std::string PathOf(size_t i) const { return root_ + '/' + paths_.Path(i); }
-
   const PhotoPaths& paths_;
   std::string root_;
 };
 
 bool ReadSerially(const PhotoPaths& paths, const ReadOne& read_one,
                   const ReadPoolOptions& options, const PhotoReadStep& step) {
-  PhotoReader reader;
+  ReaderThread thread;
+  OpenedPhoto opened;
   PhotoRead read;
   const size_t total = paths.size();
   const int total_int = static_cast<int>(total);
@@ -127,8 +173,9 @@ bool ReadSerially(const PhotoPaths& paths, const ReadOne& read_one,
     if (options.progress && !options.progress(static_cast<int>(i), total_int))
       return false;
     const bool last = i + 1 == total && options.last_listing != nullptr;
-    read_one(reader, i, last, read);
-    if (last) *options.last_listing = reader.listing();
+    read_one.Open(i, false, thread, opened);
+    read_one.Read(i, last, thread, opened, read);
+    if (last) *options.last_listing = thread.reader.listing();
     step(i, read);
   }
   return !(options.progress && !options.progress(total_int, total_int));
@@ -204,7 +251,7 @@ class Pool {
 
  private:
   void Work() {
-    PhotoReader reader;
+    ReaderThread thread;
     PhotoRead read;
     // Whether the last claim's reads waited for the disk: then the next
     // claim's photographs are all opened ahead first, so that their reads
@@ -213,7 +260,7 @@ class Pool {
     const bool always_ahead =
         options_.open_ahead == ReadPoolOptions::OpenAhead::kAlways;
     bool cold = always_ahead;
-    OpenedAhead ahead[kClaim];
+    OpenedPhoto opened[kClaim];
     for (;;) {
       size_t first, end;
       {
@@ -229,14 +276,15 @@ class Pool {
       const long waits_before = WaitsOfThisThread();
       if (cold) {
         for (size_t i = first; i < end; ++i)
-          read_one_.OpenAhead(i, ahead[i - first]);
+          read_one_.Open(i, true, thread, opened[i - first]);
       }
       for (size_t i = first; i < end; ++i) {
         if (IsSet(options_.cancel)) return;
         const bool last = i + 1 == total_ && options_.last_listing != nullptr;
-        read_one_(reader, i, last, read, cold ? &ahead[i - first] : nullptr);
+        if (!cold) read_one_.Open(i, false, thread, opened[i - first]);
+        read_one_.Read(i, last, thread, opened[i - first], read);
         std::lock_guard lock(mutex_);
-        if (last) last_listing_ = reader.listing();
+        if (last) last_listing_ = thread.reader.listing();
         std::swap(slots_[i % window_], read);
         ready_[i % window_] = 1;
         // The sweep, waiting for a photograph of this claim, is woken once
