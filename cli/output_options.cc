@@ -41,9 +41,12 @@ void AddSweepOptions(CLI::App* command, SweepCommandOptions& options) {
       ->check(CLI::IsMember({"name", "time"}));
   command
       ->add_option("--jobs", options.jobs,
-                   "Photographs read at the same time, 1 to 64; default " +
+                   "Photographs read at the same time at most, 1 to 64; "
+                   "default " +
                        std::to_string(kDefaultReadJobs) +
-                       " (the output is the same whatever the number)")
+                       " (one a core while they come from memory, all once "
+                       "reads wait for the disk; the output is the same "
+                       "whatever the number)")
       ->check(CLI::Range(1, 64));
   command->add_flag("-q,--quiet", options.quiet,
                     "No progress line on stderr (it is shown only on a "
