@@ -225,8 +225,10 @@ async function PageBench() {
                     ` (median ${Median(m.cpu).toFixed(0)})`);
         console.log(`  live JS heap at ready, MB: ${m.heap.map((h) => h.toFixed(0)).join(', ')}` +
                     ` (median ${Median(m.heap).toFixed(0)})`);
-        console.log(`  pan and zoom, longest task, ms: ${m.longest.map((t) => t.toFixed(0)).join(', ')}` +
-                    ` (median ${Median(m.longest).toFixed(0)}); tasks over 50 ms: ` +
+        // The browser reports only tasks over 50 ms.
+        const task = (t) => (t ? t.toFixed(0) : '<50');
+        console.log(`  pan and zoom, longest task, ms: ${m.longest.map(task).join(', ')}` +
+                    ` (median ${task(Median(m.longest))}); tasks over 50 ms: ` +
                     `${m.over50.join(', ')}`);
         console.log(`  drawn at first view: ${m.snapshot.clusters} clusters, ` +
                     `${m.snapshot.markers} single markers`);
