@@ -223,7 +223,7 @@
     }
   }
   var firstDrawn = null;
-  var kSliceMs = 10;
+  var kSliceMs = 20;
   function Render(answer) {
     if (answer.ask !== drawAsk || answer.gen !== gen || !answer.rows) return;
     var rows = answer.rows, mine = gen, grid = answer.grid;
