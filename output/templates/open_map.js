@@ -97,8 +97,14 @@
     var sin = Math.min(Math.max(Math.sin(lat * Math.PI / 180), -0.9999), 0.9999);
     return (0.5 - Math.log((1 + sin) / (1 - sin)) / (4 * Math.PI)) * 256;
   }
+  // The same, written out: this loop runs once over every photo before the
+  // first markers, before the compiler has made it fast.
   var worldX = new Float64Array(N), worldY = new Float64Array(N);
-  for (var w = 0; w < N; w++) { worldX[w] = WorldX(lng[w]); worldY[w] = WorldY(lat[w]); }
+  for (var w = 0; w < N; w++) {
+    var sin = Math.min(Math.max(Math.sin(lat[w] * Math.PI / 180), -0.9999), 0.9999);
+    worldX[w] = (lng[w] + 180) / 360 * 256;
+    worldY[w] = (0.5 - Math.log((1 + sin) / (1 - sin)) / (4 * Math.PI)) * 256;
+  }
   function Cell(i, scale) {
     return Math.floor(worldX[i] * scale) * 1e7 + Math.floor(worldY[i] * scale);
   }
@@ -119,8 +125,9 @@
     for (var q = 0; q < shown.length; q++) {
       var i = shown[q], y = lat[i], x = lng[i];
       if (y < south || y > north || x < west || x > east) continue;
-      var cx = Math.min(Math.max(Math.floor(worldX[i] * scale) - x0, 0), cols - 1);
-      var cy = Math.min(Math.max(Math.floor(worldY[i] * scale) - y0, 0), lines - 1);
+      var cx = Math.floor(worldX[i] * scale) - x0, cy = Math.floor(worldY[i] * scale) - y0;
+      if (cx < 0) cx = 0; else if (cx >= cols) cx = cols - 1;
+      if (cy < 0) cy = 0; else if (cy >= lines) cy = lines - 1;
       var c = cy * cols + cx;
       if (count[c]++ === 0) { first[c] = q; used++; }
       sumX[c] += x;
