@@ -122,13 +122,21 @@ function GrowColumns(fromPage, toPage, count) {
 // the run weighs on every page alike; then pans and zooms each.
 async function MeasurePages(browser, pages) {
   const results = pages.map(() => ({ ready: [], cpu: [], heap: [] }));
+  // A page left while its worker builds an index goes on costing CPU for a
+  // moment after: without a pause, the page opened next was about 0.25 s
+  // later ready at 100,000 photos than the same page opened after itself.
+  const open = async (page) => {
+    await browser.page.goto('about:blank');
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    return browser.Open(page);
+  };
   const cdp = await browser.context.newCDPSession(browser.page);
   await cdp.send('Performance.enable');
   const metric = async (name) => (await cdp.send('Performance.getMetrics'))
     .metrics.find((m) => m.name === name).value;
   for (let run = 0; run < runs; ++run) {
     for (const [k, page] of pages.entries()) {
-      results[k].ready.push(await browser.Open(page));
+      results[k].ready.push(await open(page));
       // Main-thread busy time since the navigation (the counter starts again
       // with each page).
       results[k].cpu.push(await metric('TaskDuration') * 1000);
@@ -152,7 +160,7 @@ async function MeasurePages(browser, pages) {
   // task over 50 ms recorded; `runs` rounds, the pages in turn.
   for (let run = 0; run < runs; ++run) {
     for (const [k, page] of pages.entries()) {
-      await browser.Open(page);
+      await open(page);
       const tasks = await browser.page.evaluate(async () => {
         const tasks = [];
         new PerformanceObserver((list) => {
