@@ -92,6 +92,13 @@
   // cells 60 pixels wide, one pass over the shown photos. Positions in pixels
   // of the whole world at zoom 0 (256 wide), computed once.
   var kCell = 60;
+  function WorldX(lng) { return (lng + 180) / 360 * 256; }
+  function WorldY(lat) {
+    var sin = Math.min(Math.max(Math.sin(lat * Math.PI / 180), -0.9999), 0.9999);
+    return (0.5 - Math.log((1 + sin) / (1 - sin)) / (4 * Math.PI)) * 256;
+  }
+  // The same, written out: this loop runs once over every photo before the
+  // first markers, before the compiler has made it fast.
   var worldX = new Float64Array(N), worldY = new Float64Array(N);
   for (var w = 0; w < N; w++) {
     var sin = Math.min(Math.max(Math.sin(lat[w] * Math.PI / 180), -0.9999), 0.9999);
@@ -101,27 +108,41 @@
   function Cell(i, scale) {
     return Math.floor(worldX[i] * scale) * 1e7 + Math.floor(worldY[i] * scale);
   }
+  // A cell's count, position sums and first photo in flat typed arrays over
+  // the cells of the view: the pass allocates nothing a photo (it runs on
+  // every move until the index is there, 100,000 photos at a time).
   function GridRows(view) {
     var scale = Math.pow(2, view.zoom) / kCell;
     var b = view.bounds, west = b.getWest(), east = b.getEast();
     var south = b.getSouth(), north = b.getNorth();
-    var cells = new Map(), order = [];
+    var x0 = Math.floor(WorldX(west) * scale), y0 = Math.floor(WorldY(north) * scale);
+    var cols = Math.floor(WorldX(east) * scale) - x0 + 1;
+    var lines = Math.floor(WorldY(south) * scale) - y0 + 1;
+    var cells = cols * lines;
+    var count = new Int32Array(cells), first = new Int32Array(cells);
+    var sumX = new Float64Array(cells), sumY = new Float64Array(cells);
+    var used = 0;
     for (var q = 0; q < shown.length; q++) {
-      var i = shown[q];
-      if (lat[i] < south || lat[i] > north || lng[i] < west || lng[i] > east) continue;
-      var key = Cell(i, scale), cell = cells.get(key);
-      if (!cell) { cells.set(key, cell = [0, 0, 0, q]); order.push(key); }
-      cell[0]++;
-      cell[1] += lng[i];
-      cell[2] += lat[i];
+      var i = shown[q], y = lat[i], x = lng[i];
+      if (y < south || y > north || x < west || x > east) continue;
+      var cx = Math.floor(worldX[i] * scale) - x0, cy = Math.floor(worldY[i] * scale) - y0;
+      if (cx < 0) cx = 0; else if (cx >= cols) cx = cols - 1;
+      if (cy < 0) cy = 0; else if (cy >= lines) cy = lines - 1;
+      var c = cy * cols + cx;
+      if (count[c]++ === 0) { first[c] = q; used++; }
+      sumX[c] += x;
+      sumY[c] += y;
     }
-    var rows = new Float64Array(order.length * 4);
-    for (var k = 0; k < order.length; k++) {
-      var c = cells.get(order[k]);
-      rows[4 * k] = c[0];
-      rows[4 * k + 1] = c[0] > 1 ? c[1] / c[0] : c[1];
-      rows[4 * k + 2] = c[0] > 1 ? c[2] / c[0] : c[2];
-      rows[4 * k + 3] = c[0] > 1 ? order[k] : c[3];
+    var rows = new Float64Array(used * 4);
+    for (var k = 0, r = 0; k < cells; k++) {
+      var n = count[k];
+      if (!n) continue;
+      rows[r] = n;
+      rows[r + 1] = sumX[k] / n;
+      rows[r + 2] = sumY[k] / n;
+      // A cell's id is its place in the world's grid at this zoom.
+      rows[r + 3] = n > 1 ? (x0 + k % cols) * 1e7 + (y0 + Math.floor(k / cols)) : first[k];
+      r += 4;
     }
     return rows;
   }
@@ -264,25 +285,55 @@
       else { marker = make(); markerLayer.addLayer(marker); }
       next.set(name, marker);
     }
+    var gone = null, g = 0;
     function Slice() {
-      if (answer.ask !== drawAsk) {
-        // A newer view is being drawn from the same markers: it takes what
-        // this one made too. Once it is done (or the markers were cleared),
-        // they go.
-        if (drawn === from) next.forEach(function (marker, name) { drawn.set(name, marker); });
-        else next.forEach(function (marker) { markerLayer.removeLayer(marker); });
-        return;
-      }
       var until = performance.now() + kSliceMs;
-      while (k < wanted.length && performance.now() < until) Make(wanted[k++]);
-      if (k < wanted.length) { setTimeout(Slice, 0); return; }
-      drawn.forEach(function (marker) { markerLayer.removeLayer(marker); });
-      drawn = next;
+      if (!gone) {
+        if (answer.ask !== drawAsk) {
+          // A newer view is being drawn from the same markers: it takes what
+          // this one made too. Once it is done (or the markers were cleared),
+          // they go.
+          if (drawn === from) next.forEach(function (marker, name) { drawn.set(name, marker); });
+          else next.forEach(function (marker) { markerLayer.removeLayer(marker); });
+          return;
+        }
+        while (k < wanted.length && performance.now() < until) Make(wanted[k++]);
+        if (k < wanted.length) { setTimeout(Slice, 0); return; }
+        // The view is whole: what it did not take goes, a slice at a time
+        // too (a newer view no longer takes these).
+        gone = Array.from(drawn.values());
+        drawn = next;
+      }
+      while (g < gone.length && performance.now() < until) markerLayer.removeLayer(gone[g++]);
+      if (g < gone.length) { setTimeout(Slice, 0); return; }
       if (firstDrawn) { var f = firstDrawn; firstDrawn = null; f(); }
+      Settled();
     }
     Slice();
   }
-  map.on('moveend', function () { Draw(false); });
+  map.on('moveend', function () { moving = false; Draw(false); });
+  // A worker builds its index while the map stands still: while the user
+  // moves it and its markers are drawn, the page wants both cores (the
+  // compositor and the tiles take the second), so the build pauses and goes
+  // on once the markers of a view are drawn and the map has not moved for a
+  // moment.
+  var kStillMs = 300;
+  var held = false, moving = false, stillTimer = 0;
+  map.on('movestart', function () {
+    moving = true;
+    clearTimeout(stillTimer);
+    if (held || OpenMapClusters.atOnce || !lastLoad || !lastLoad.posted) return;
+    held = true;
+    OpenMapClusters.post({ type: 'pause' });
+  });
+  function Settled() {
+    clearTimeout(stillTimer);
+    if (!held || moving) return;
+    stillTimer = setTimeout(function () {
+      held = false;
+      OpenMapClusters.post({ type: 'resume' });
+    }, kStillMs);
+  }
 
   // ---- Popup of one photo --------------------------------------------------
   var popup = L.popup({ maxWidth: 280, minWidth: 200 });
@@ -561,7 +612,14 @@
     setTimeout(function () {
       window.openMap.readyAt = performance.now();
       window.openMap.ready = true;
+      // A user who moves the map at once comes first: a worker starts on
+      // the index once the map has stood still for a moment.
+      if (!OpenMapClusters.atOnce) {
+        held = true;
+        OpenMapClusters.post({ type: 'pause' });
+      }
       PostLoad();
+      Settled();
     }, 0);
   }); };
   Show(shown);

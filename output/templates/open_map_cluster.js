@@ -9,10 +9,56 @@
 var OpenMapClusters = (function () {
   'use strict';
   // Requests: load (the shown photos as longitude, latitude pairs; answered
-  // with 'full' once the index is built), clusters (a view) and leaves (a
-  // cluster's photos).
-  function ClusterService(reply) {
+  // with 'full' once the index is built), clusters (a view), leaves (a
+  // cluster's photos), and pause and resume (of a build under way). `later`
+  // runs a function in a later task; without it an index is built at once.
+  function ClusterService(reply, later) {
     var gen = -1, index = null;
+    var build = null, paused = false, waiting = false;
+    // Supercluster's load() a step at a time (the points' tree, then one
+    // zoom level after another, from the deepest), so that a worker can stop
+    // between steps while the user moves the map and the page needs both
+    // cores: the build takes a core for a second or so on a slow machine.
+    function Steps(xy) {
+      var n = xy.length / 2, points = new Array(n);
+      for (var s = 0; s < n; s++) {
+        points[s] = { geometry: { coordinates: [xy[2 * s], xy[2 * s + 1]] }, s: s };
+      }
+      // extent 256 makes the radius screen pixels.
+      var sc = new Supercluster({ radius: 60, extent: 256, maxZoom: 17, minPoints: 2 });
+      var maxZoom = sc.options.maxZoom, z = maxZoom, tree = null;
+      return function () {  // true once the index is whole
+        if (!tree) {
+          // load() with no zoom levels to cluster: only the points' tree.
+          sc.options.minZoom = maxZoom + 1;
+          sc.load(points);
+          sc.options.minZoom = 0;
+          tree = sc.trees[maxZoom + 1];
+          return false;
+        }
+        tree = sc.trees[z] = sc._createTree(sc._cluster(tree, z));
+        if (--z >= 0) return false;
+        index = sc;
+        return true;
+      };
+    }
+    function Step() {
+      waiting = false;
+      if (!build || paused) return;
+      var until = Date.now() + 15;
+      while (build && Date.now() < until) {
+        if (build()) {
+          build = null;
+          reply({ type: 'full', gen: gen });
+        }
+      }
+      Continue();
+    }
+    function Continue() {
+      if (!build || paused || waiting) return;
+      waiting = true;
+      later(Step);
+    }
     // Flat rows of four: count (1: a photo), longitude, latitude, cluster id
     // or the photo's place among those shown.
     function Clusters(ask, bbox, zoom) {
@@ -31,15 +77,18 @@ var OpenMapClusters = (function () {
     return function (m) {
       if (m.type === 'load') {
         gen = m.gen;
-        var xy = m.xy, n = xy.length / 2, points = new Array(n);
-        for (var s = 0; s < n; s++) {
-          points[s] = { geometry: { coordinates: [xy[2 * s], xy[2 * s + 1]] }, s: s };
-        }
-        // extent 256 makes the radius screen pixels.
-        index = new Supercluster({ radius: 60, extent: 256, maxZoom: 17, minPoints: 2 })
-          .load(points);
+        index = null;
+        build = Steps(m.xy);
+        if (later) { Continue(); return; }
+        while (!build()) {}
+        build = null;
         reply({ type: 'full', gen: gen });
-      } else if (m.gen !== gen) {
+      } else if (m.type === 'pause') {
+        paused = true;
+      } else if (m.type === 'resume') {
+        paused = false;
+        Continue();
+      } else if (m.gen !== gen || !index) {
         reply({ ask: m.ask, gen: gen });  // asked of an index since replaced
       } else if (m.type === 'clusters') {
         Clusters(m.ask, m.bbox, m.zoom);
@@ -55,7 +104,7 @@ var OpenMapClusters = (function () {
   function Deliver(m) { self.answer(m); }
   // In the page a request is answered at once.
   function InPage() {
-    self.post = ClusterService(Deliver);
+    self.post = ClusterService(Deliver, null);
     self.atOnce = true;
   }
   // A small set is clustered in the page in a few milliseconds, sooner than
@@ -66,7 +115,8 @@ var OpenMapClusters = (function () {
   }
   try {
     var code = document.getElementById('cluster-script').textContent +
-      '\n;var service = (' + ClusterService.toString() + ')(function (m, t) { postMessage(m, t); });' +
+      '\n;var service = (' + ClusterService.toString() + ')(function (m, t) { postMessage(m, t); },' +
+      ' function (f) { setTimeout(f, 0); });' +
       '\nonmessage = function (e) { service(e.data); };';
     var worker = new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
     worker.onmessage = function (e) { Deliver(e.data); };

@@ -259,6 +259,12 @@ describe('Open map page', () => {
       assert.deepEqual(gallery.members, [...gallery.members].sort((a, b) => a - b));
       await browser.page.keyboard.press('Escape');
     };
+    // A move right after the first markers holds the index's build back;
+    // once the map stands still and its markers are drawn, the build goes on.
+    await browser.page.evaluate(() => new Promise((resolve) => {
+      window.openMap.map.once('moveend', resolve);
+      window.openMap.map.panBy([40, 0]);
+    }));
     assert.equal(await drawn(), 120);
     await openBiggest();
     await browser.page.waitForFunction(() => window.openMap.indexed(), null,

@@ -3,7 +3,8 @@
 // local PNG, side by side with another build's page (--before) in the same
 // run: page bytes a marker beyond the libraries, navigation until the markers
 // are drawn and the page takes input, the JS heap then, and the longest
-// main-thread task while panning and zooming; the pages are opened in turn.
+// main-thread task while panning and zooming from ready on (each run); the
+// pages are opened in turn.
 // With --thumbnails N it times instead the thumbnails of N JPEG photos, first
 // and unchanged second run, against the sweep alone (`rideridu-cli gpx`).
 //
@@ -121,13 +122,21 @@ function GrowColumns(fromPage, toPage, count) {
 // the run weighs on every page alike; then pans and zooms each.
 async function MeasurePages(browser, pages) {
   const results = pages.map(() => ({ ready: [], cpu: [], heap: [] }));
+  // A page left while its worker builds an index goes on costing CPU for a
+  // moment after: without a pause, the page opened next was about 0.25 s
+  // later ready at 100,000 photos than the same page opened after itself.
+  const open = async (page) => {
+    await browser.page.goto('about:blank');
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    return browser.Open(page);
+  };
   const cdp = await browser.context.newCDPSession(browser.page);
   await cdp.send('Performance.enable');
   const metric = async (name) => (await cdp.send('Performance.getMetrics'))
     .metrics.find((m) => m.name === name).value;
   for (let run = 0; run < runs; ++run) {
     for (const [k, page] of pages.entries()) {
-      results[k].ready.push(await browser.Open(page));
+      results[k].ready.push(await open(page));
       // Main-thread busy time since the navigation (the counter starts again
       // with each page).
       results[k].cpu.push(await metric('TaskDuration') * 1000);
@@ -144,28 +153,37 @@ async function MeasurePages(browser, pages) {
       markers: document.querySelectorAll(
         '.leaflet-marker-icon:not(.photo-cluster):not(.marker-cluster)').length,
     }));
-    // Pan and zoom as a user does, with every main-thread task over 50 ms
-    // recorded.
-    results[k].longest = await browser.page.evaluate(async () => {
-      const tasks = [];
-      new PerformanceObserver((list) => {
-        for (const e of list.getEntries()) tasks.push(e.duration);
-      }).observe({ type: 'longtask', buffered: false });
-      const map = (window.openMap.map);
-      const settle = () => new Promise((resolve) => {
-        map.once('moveend', () => setTimeout(resolve, 50));
+    results[k].longest = [];
+    results[k].over50 = [];
+  }
+  // Pan and zoom as a user does, at once after ready, with every main-thread
+  // task over 50 ms recorded; `runs` rounds, the pages in turn.
+  for (let run = 0; run < runs; ++run) {
+    for (const [k, page] of pages.entries()) {
+      await open(page);
+      const tasks = await browser.page.evaluate(async () => {
+        const tasks = [];
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) tasks.push(e.duration);
+        }).observe({ type: 'longtask', buffered: false });
+        const map = (window.openMap.map);
+        const settle = () => new Promise((resolve) => {
+          map.once('moveend', () => setTimeout(resolve, 50));
+        });
+        const steps = [() => map.zoomIn(1), () => map.zoomIn(1), () => map.panBy([300, 0]),
+                       () => map.panBy([0, 250]), () => map.zoomIn(2), () => map.panBy([-400, -100]),
+                       () => map.zoomOut(3), () => map.panBy([200, 200]), () => map.zoomOut(1)];
+        for (const step of steps) {
+          const done = settle();
+          step();
+          await done;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        return tasks;
       });
-      const steps = [() => map.zoomIn(1), () => map.zoomIn(1), () => map.panBy([300, 0]),
-                     () => map.panBy([0, 250]), () => map.zoomIn(2), () => map.panBy([-400, -100]),
-                     () => map.zoomOut(3), () => map.panBy([200, 200]), () => map.zoomOut(1)];
-      for (const step of steps) {
-        const done = settle();
-        step();
-        await done;
-      }
-      await new Promise((resolve) => setTimeout(resolve, 300));
-      return { count: tasks.length, max: Math.max(0, ...tasks) };
-    });
+      results[k].longest.push(Math.max(0, ...tasks));
+      results[k].over50.push(tasks.length);
+    }
   }
   return results;
 }
@@ -215,8 +233,11 @@ async function PageBench() {
                     ` (median ${Median(m.cpu).toFixed(0)})`);
         console.log(`  live JS heap at ready, MB: ${m.heap.map((h) => h.toFixed(0)).join(', ')}` +
                     ` (median ${Median(m.heap).toFixed(0)})`);
-        console.log(`  pan and zoom: ${m.longest.count} tasks over 50 ms, ` +
-                    `longest ${m.longest.max.toFixed(0)} ms`);
+        // The browser reports only tasks over 50 ms.
+        const task = (t) => (t ? t.toFixed(0) : '<50');
+        console.log(`  pan and zoom, longest task, ms: ${m.longest.map(task).join(', ')}` +
+                    ` (median ${task(Median(m.longest))}); tasks over 50 ms: ` +
+                    `${m.over50.join(', ')}`);
         console.log(`  drawn at first view: ${m.snapshot.clusters} clusters, ` +
                     `${m.snapshot.markers} single markers`);
         fs.rmSync(w.page);
