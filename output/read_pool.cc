@@ -25,6 +25,10 @@ constexpr int kMaxJobs = 64;
 // Photographs a thread claims at once: one lock and at most one wake-up for
 // several reads, which on a warm cache cost more than the reads themselves.
 constexpr size_t kClaim = 8;
+// On a cold cache a thread opens all the photographs of its claim before
+// reading them, so a larger claim keeps more reads waiting on the disk at
+// once, which it serves faster.
+constexpr size_t kColdClaim = 32;
 // How often a waiting sweep looks at a cancel flag set by a signal handler,
 // which cannot wake a condition variable.
 constexpr std::chrono::milliseconds kCancelPoll{10};
@@ -190,7 +194,8 @@ class Pool {
         total_(paths.size()),
         window_(options.window > 0
                     ? options.window
-                    : std::max<size_t>(256, 32 * static_cast<size_t>(jobs))),
+                    : std::max<size_t>(
+                          256, 2 * kColdClaim * static_cast<size_t>(jobs))),
         slots_(std::min(window_, std::max<size_t>(total_, 1))),
         ready_(slots_.size(), 0) {
     window_ = slots_.size();
@@ -260,7 +265,7 @@ class Pool {
     const bool always_ahead =
         options_.open_ahead == ReadPoolOptions::OpenAhead::kAlways;
     bool cold = always_ahead;
-    OpenedPhoto opened[kClaim];
+    OpenedPhoto opened[kColdClaim];
     for (;;) {
       size_t first, end;
       {
@@ -270,7 +275,8 @@ class Pool {
         });
         if (stop_ || next_ >= total_ || IsSet(options_.cancel)) return;
         first = next_;
-        end = std::min({next_ + kClaim, total_, handed_ + window_});
+        end = std::min(
+            {next_ + (cold ? kColdClaim : kClaim), total_, handed_ + window_});
         next_ = end;
       }
       const long waits_before = WaitsOfThisThread();
