@@ -281,8 +281,10 @@ class Pool {
       }
       const long waits_before = WaitsOfThisThread();
       if (cold) {
-        for (size_t i = first; i < end; ++i)
+        for (size_t i = first; i < end; ++i) {
+          if (IsSet(options_.cancel)) return;
           read_one_.Open(i, true, thread, opened[i - first]);
+        }
       }
       for (size_t i = first; i < end; ++i) {
         if (IsSet(options_.cancel)) return;
