@@ -185,6 +185,21 @@ bool IsJpg(const std::filesystem::path& path) {
   return ext == ".jpg" || ext == ".JPG";
 }
 
+// The "*.jpg" and "*.JPG" photos of `dir` in name order; none (and a message)
+// when it has none.
+std::vector<std::filesystem::path> SortedJpgs(
+    const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> photos;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.is_regular_file() && IsJpg(entry.path())) {
+      photos.push_back(entry.path());
+    }
+  }
+  if (photos.empty()) std::cerr << "no *.jpg or *.JPG photo in " << dir << "\n";
+  std::sort(photos.begin(), photos.end());
+  return photos;
+}
+
 }  // namespace
 
 int Links(const std::filesystem::path& source,
@@ -203,17 +218,8 @@ int Links(const std::filesystem::path& source,
 
 int Cycle(const std::filesystem::path& photo_dir,
           const std::filesystem::path& out_dir, int n) {
-  std::vector<std::filesystem::path> photos;
-  for (const auto& entry : std::filesystem::directory_iterator(photo_dir)) {
-    if (entry.is_regular_file() && IsJpg(entry.path())) {
-      photos.push_back(entry.path());
-    }
-  }
-  if (photos.empty()) {
-    std::cerr << "no *.jpg or *.JPG photo in " << photo_dir << "\n";
-    return 1;
-  }
-  std::sort(photos.begin(), photos.end());
+  const std::vector<std::filesystem::path> photos = SortedJpgs(photo_dir);
+  if (photos.empty()) return 1;
   std::filesystem::create_directories(out_dir);
   for (int i = 0; i < n; ++i) {
     const std::filesystem::path& from = photos[i % photos.size()];
@@ -230,17 +236,8 @@ int Cycle(const std::filesystem::path& photo_dir,
 
 int Tree(const std::filesystem::path& photo_dir,
          const std::filesystem::path& out_dir, int n) {
-  std::vector<std::filesystem::path> photos;
-  for (const auto& entry : std::filesystem::directory_iterator(photo_dir)) {
-    if (entry.is_regular_file() && IsJpg(entry.path())) {
-      photos.push_back(entry.path());
-    }
-  }
-  if (photos.empty()) {
-    std::cerr << "no *.jpg or *.JPG photo in " << photo_dir << "\n";
-    return 1;
-  }
-  std::sort(photos.begin(), photos.end());
+  const std::vector<std::filesystem::path> photos = SortedJpgs(photo_dir);
+  if (photos.empty()) return 1;
   std::vector<std::string> heads;
   for (const auto& photo : photos) {
     std::ifstream in(photo, std::ios::binary);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/cli/run_process.h"
+#include "tests/support/container_builders.h"
 #include "tests/support/exif_builder.h"
 
 namespace rideridu {
@@ -100,12 +101,8 @@ class CliLibraryTest : public ::testing::Test {
                 i % 7 == 3 ? testing::BuildJpeg(no_gps) : Photo(10 + i, i));
     }
     WriteFile(root / "2010/0/p3.xmp",
-              R"(<x:xmpmeta xmlns:x="adobe:ns:meta/">
- <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
-  <rdf:Description xmlns:exif="http://ns.adobe.com/exif/1.0/"
-    exif:GPSLatitude="53,7.9535400N" exif:GPSLongitude="8,43.1517600E"/>
- </rdf:RDF>
-</x:xmpmeta>)");
+              testing::BuildXmp(
+                  {.latitude = "53,7.9535400N", .longitude = "8,43.1517600E"}));
     WriteFile(root / "2011/1/cut.jpg", Photo(1).substr(0, 60));
     WriteFile(root / "2012/notes.jpg", "no photo");
   }
@@ -310,14 +307,7 @@ std::vector<std::string> Slowed(const std::vector<std::string>& command,
 std::string RunOnTerminal(const std::vector<std::string>& argv, int& status) {
   int master = -1;
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-      args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-  }
+  if (pid == 0) testing::ExecOrExit(argv);
   std::string shown;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(60);

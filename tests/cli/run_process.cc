@@ -12,6 +12,15 @@
 
 namespace rideridu::testing {
 
+void ExecOrExit(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv)
+    args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  ::execvp(args[0], args.data());
+  ::_exit(127);
+}
+
 ProcessRun RunProcess(const std::vector<std::string>& argv,
                       const ProcessOptions& options) {
   int in[2], out[2], err[2];
@@ -32,12 +41,7 @@ ProcessRun RunProcess(const std::vector<std::string>& argv,
       ::dup2(fd, 1);
     }
     ::dup2(err[1], 2);
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-      args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
+    ExecOrExit(argv);
   }
   ::close(in[0]);
   ::close(out[1]);

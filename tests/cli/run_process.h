@@ -31,6 +31,9 @@ struct ProcessOptions {
 ProcessRun RunProcess(const std::vector<std::string>& argv,
                       const ProcessOptions& options = {});
 
+// In a forked child: runs `argv` (looked up on PATH), or exits with 127.
+[[noreturn]] void ExecOrExit(const std::vector<std::string>& argv);
+
 // The rideridu-cli under test with its arguments.
 std::vector<std::string> Cli(std::vector<std::string> arguments);
 // The same, run by the unprivileged user nobody, for whom permissions count.

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -17,23 +16,12 @@ namespace rideridu {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CountOf;
 using ::testing::HasSubstr;
 using testing::ReadFile;
 using testing::RunCli;
 using testing::TempFolder;
-
-int CountOf(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::WriteFile;
 
 TEST(CliEveryKindTest, EveryOutputHoldsEveryKindWithAPosition) {
   TempFolder folder;

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "tests/support/exif_builder.h"
@@ -20,16 +19,8 @@ using testing::ReadFile;
 using testing::TempFolder;
 
 using CliRun = testing::CommandRun;
+using testing::CountOf;
 using testing::RunCli;
-
-int CountOf(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 class CliOutputTest : public ::testing::Test {
  protected:

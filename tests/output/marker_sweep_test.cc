@@ -16,6 +16,7 @@
 #include "output/gpx_file.h"
 #include "output/photo_files.h"
 #include "output/writer_frame.h"
+#include "tests/support/container_builders.h"
 #include "tests/support/exif_builder.h"
 
 namespace rideridu {
@@ -186,12 +187,8 @@ TEST_F(SweepTest, ATreeSweepReadsSidecarsAndReportsEveryEntryLeftOutInOrder) {
   fs::create_directories(folder_.path() / "b");
   Write("a/1.jpg", no_gps);
   WriteFile(folder_.path() / "a/1.xmp",
-            R"(<x:xmpmeta xmlns:x="adobe:ns:meta/">
- <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
-  <rdf:Description xmlns:exif="http://ns.adobe.com/exif/1.0/"
-    exif:GPSLatitude="53,7.9535400N" exif:GPSLongitude="8,43.1517600E"/>
- </rdf:RDF>
-</x:xmpmeta>)");
+            testing::BuildXmp(
+                {.latitude = "53,7.9535400N", .longitude = "8,43.1517600E"}));
   fs::create_symlink("gone.jpg", folder_.path() / "a/2.jpg");
   WriteFile(folder_.path() / "b/notes.jpg", "just a text");
   Write("c.jpg", GeotaggedPhoto(10, 20, {}));

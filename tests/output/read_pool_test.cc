@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/container_builders.h"
 #include "tests/support/exif_builder.h"
 
 namespace rideridu {
@@ -104,12 +105,8 @@ TEST(ReadPoolSidecarTest, ReadsEachPhotoWithTheSidecarTheWalkFound) {
   testing::WriteFile(root.path() / "trip/a.jpg", testing::BuildJpeg(no_gps));
   testing::WriteFile(root.path() / "trip/b.jpg", testing::BuildJpeg(no_gps));
   testing::WriteFile(root.path() / "trip/a.xmp",
-                     R"(<x:xmpmeta xmlns:x="adobe:ns:meta/">
- <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
-  <rdf:Description xmlns:exif="http://ns.adobe.com/exif/1.0/"
-    exif:GPSLatitude="53,7.9535400N" exif:GPSLongitude="8,43.1517600E"/>
- </rdf:RDF>
-</x:xmpmeta>)");
+                     testing::BuildXmp({.latitude = "53,7.9535400N",
+                                        .longitude = "8,43.1517600E"}));
   const PhotoPaths paths = WalkLibrary(root.path(), {.recursive = true});
   std::vector<std::optional<int64_t>> latitudes;
   for (int jobs : {1, 2}) {

@@ -259,6 +259,15 @@ std::string ReadFile(const std::filesystem::path& path) {
                      std::istreambuf_iterator<char>());
 }
 
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 std::vector<Entry> GpsPositionEntries(double latitude, double longitude,
                                       std::optional<double> altitude) {
   std::vector<std::pair<int64_t, int64_t>> lat, lon;

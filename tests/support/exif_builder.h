@@ -68,6 +68,8 @@ std::string BuildTiff(const Photo& photo);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // The whole file as bytes; "" when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
+// How often `part` occurs in `text`, overlaps included.
+int CountOf(const std::string& text, const std::string& part);
 
 // A photo with camera model, creation date-time and a GPS position; a negative
 // latitude or longitude gets the S or W reference.
