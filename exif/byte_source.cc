@@ -15,15 +15,6 @@
 namespace rideridu {
 namespace {
 
-// The first read takes the photograph's first 8 KiB, where a phone's Exif
-// directories usually lie and where most cameras' Exif segment ends (the XMP
-// packet of a photograph without a GPS position is looked for after it); a
-// read beyond it loads 16 KiB from there (a maker note can push the GPS
-// directory further), so a sweep costs one or two preads a photo and touches
-// no more memory than it reads. Against 4 KiB, 8 KiB saves 15% of the preads
-// of the real photographs (bench/README.md); 16 KiB saves little more.
-constexpr size_t kFirstWindowBytes = 8 * 1024;
-constexpr size_t kWindowBytes = 16 * 1024;
 // Asked for ahead: the first window and the window after it, where the rest of
 // most Exif segments lies.
 constexpr off_t kAheadBytes = 32 * 1024;
@@ -52,11 +43,31 @@ ByteSource ByteSource::OpenFile(const std::string& path, int folder_fd) {
 }
 
 ByteSource ByteSource::OpenFileAhead(const std::string& path, int folder_fd) {
+  ByteSource source = OpenFileUnread(path, folder_fd);
+  source.AskForFirstBytes();
+  return source;
+}
+
+ByteSource ByteSource::OpenFileUnread(const std::string& path, int folder_fd) {
   ByteSource source = OpenChecked(path, folder_fd);
-  // Only a hint: when it fails, the first read simply waits longer.
-  ::posix_fadvise(source.fd_, 0, kAheadBytes, POSIX_FADV_WILLNEED);
   source.first_window_pending_ = true;
   return source;
+}
+
+void ByteSource::AskForFirstBytes() {
+  // Only a hint: when it fails, the first read simply waits longer.
+  if (first_window_pending_)
+    ::posix_fadvise(fd_, 0, kAheadBytes, POSIX_FADV_WILLNEED);
+}
+
+void ByteSource::TakeFirstWindow(std::unique_ptr<char[]> buffer, size_t bytes) {
+  if (!first_window_pending_) return;
+  first_window_pending_ = false;
+  buffer_ = std::move(buffer);
+  window_start_ = 0;
+  // A short read leaves a smaller window; the bytes past it are read when
+  // they are wanted.
+  window_size_ = std::min(bytes, kFirstWindowBytes);
 }
 
 void ByteSource::LoadFirstWindow() { LoadWindow(0, kFirstWindowBytes); }
@@ -188,6 +199,10 @@ void ByteSource::LoadWindow(int64_t start, size_t bytes) {
     // Left uninitialised: pread fills what is read.
     buffer_ = std::make_unique_for_overwrite<char[]>(kWindowBytes);
   }
+  // Not past the end: a read there would only find it, at a system call's
+  // cost for every file smaller than a window.
+  bytes = static_cast<size_t>(
+      std::clamp<int64_t>(size_ - start, 0, static_cast<int64_t>(bytes)));
   window_start_ = start;
   window_size_ = 0;
   while (window_size_ < bytes) {

@@ -26,7 +26,36 @@ class ByteSource {
   // way before reading the first, so their reads go to the disk together.
   static ByteSource OpenFileAhead(const std::string& path,
                                   int folder_fd = AT_FDCWD);
+  // Opens a file as OpenFile does, with the same errors, and reads nothing
+  // yet: the first read loads the first window, unless a FirstWindowBatch
+  // has filled it before.
+  static ByteSource OpenFileUnread(const std::string& path,
+                                   int folder_fd = AT_FDCWD);
   static ByteSource FromBytes(std::string bytes);
+
+  // What OpenFileAhead adds to OpenFileUnread: the system starts reading the
+  // first kilobytes in the background. Does nothing once they are read.
+  void AskForFirstBytes();
+
+  // The first read takes the photograph's first 8 KiB, where a phone's Exif
+  // directories usually lie and where most cameras' Exif segment ends (the
+  // XMP packet of a photograph without a GPS position is looked for after
+  // it); a read beyond it loads 16 KiB from there (a maker note can push the
+  // GPS directory further), so a sweep costs one or two preads a photo and
+  // touches no more memory than it reads. Against 4 KiB, 8 KiB saves 15% of
+  // the preads of the real photographs (bench/README.md); 16 KiB saves
+  // little more.
+  static constexpr size_t kFirstWindowBytes = 8 * 1024;
+  static constexpr size_t kWindowBytes = 16 * 1024;
+
+  // For a batch that reads the first windows of several files at once: the
+  // file whose first window is still to be read, or -1.
+  int FileWantingFirstWindow() const {
+    return first_window_pending_ ? fd_ : -1;
+  }
+  // Takes the first window that such a batch read: `bytes` bytes at the start
+  // of `buffer`, which is kWindowBytes long.
+  void TakeFirstWindow(std::unique_ptr<char[]> buffer, size_t bytes);
 
   ByteSource(ByteSource&& other) noexcept;
   ByteSource& operator=(ByteSource&& other) noexcept;

@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
 #include "exif/byte_source.h"
 #include "exif/errors.h"
+#include "exif/first_window_batch.h"
 #include "exif/photo_reader.h"
 
 namespace rideridu {
@@ -90,6 +93,8 @@ struct ReaderThread {
   PhotoReader reader;
   FolderHandle folder;
   std::string name;  // the name being opened, its buffer reused
+  // Made when the thread first opens a claim ahead.
+  std::unique_ptr<FirstWindowBatch> batch;
 };
 
 class ReadOne {
@@ -97,8 +102,8 @@ class ReadOne {
   ReadOne(const PhotoPaths& paths, const std::filesystem::path& root)
       : paths_(paths), root_(root.string()) {}
 
-  // Opens photograph i; `ahead` asks for its first bytes at once (see
-  // ByteSource::OpenFileAhead), for a read that follows a little later.
+  // Opens photograph i; `ahead` leaves its first bytes to be read with those
+  // of the photographs opened with it (see LoadAhead).
   void Open(size_t i, bool ahead, ReaderThread& thread,
             OpenedPhoto& out) const {
     out.source.reset();
@@ -112,11 +117,22 @@ class ReadOne {
     }
     const int from = folder_fd >= 0 ? folder_fd : AT_FDCWD;
     try {
-      out.source.emplace(ahead ? ByteSource::OpenFileAhead(thread.name, from)
+      out.source.emplace(ahead ? ByteSource::OpenFileUnread(thread.name, from)
                                : ByteSource::OpenFile(thread.name, from));
     } catch (const FileError& e) {
       out.error = e.what();
     }
+  }
+
+  // Reads the first bytes of the photographs opened ahead, all at once.
+  static void LoadAhead(std::span<OpenedPhoto> opened, ReaderThread& thread) {
+    if (thread.batch == nullptr)
+      thread.batch = std::make_unique<FirstWindowBatch>(kColdClaim);
+    ByteSource* sources[kColdClaim];
+    size_t count = 0;
+    for (OpenedPhoto& photo : opened)
+      if (photo.source) sources[count++] = &*photo.source;
+    thread.batch->Load(std::span(sources, count));
   }
 
   // Reads photograph i from `opened`.
@@ -285,6 +301,7 @@ class Pool {
           if (IsSet(options_.cancel)) return;
           read_one_.Open(i, true, thread, opened[i - first]);
         }
+        ReadOne::LoadAhead(std::span(opened, end - first), thread);
       }
       for (size_t i = first; i < end; ++i) {
         if (IsSet(options_.cancel)) return;

@@ -15,7 +15,7 @@ packages=(
   gpsbabel xvfb xauth imagemagick fonts-liberation util-linux
   libimage-exiftool-perl exiv2 hyperfine time
   ccache strace valgrind linux-perf
-  libjs-leaflet libturbojpeg0-dev libheif-dev
+  libjs-leaflet libturbojpeg0-dev libheif-dev liburing-dev
   openbox x11-apps x11-utils xdotool desktop-file-utils appstream help2man dpkg-dev fakeroot groff-base
   lintian
 )

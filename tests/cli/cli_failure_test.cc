@@ -206,19 +206,19 @@ TEST_F(CliFailureTest, NoMarkerWritesNothingAndRemovesNothing) {
   EXPECT_THAT(TempFiles(photos()), ::testing::IsEmpty());
 }
 
-// The sweep is slowed down (every photo read waits 20 ms) so that the signal
-// lands while the temporary file is open.
+// The sweep is slowed down (every open waits 20 ms) so that the signal lands
+// while the temporary file is open.
 TEST_F(CliFailureTest, AnInterruptedRunLeavesNoTemporaryFile) {
   WritePhotos(300);
   WriteFile(photos() / "Data.gpx", "earlier gpx");
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal_number));
     std::vector<std::string> args = Cli(Args("gpx"));
-    // Every thread's reads are slowed (-f), so that the run is still
+    // Every thread's opens are slowed (-f), so that the run is still
     // writing when the signal comes.
     args.insert(args.begin(),
                 {"strace", "-f", "-E", kNoLeakCheckUnderTrace, "-qq", "-o",
-                 "/dev/null", "-e", "inject=pread64:delay_enter=20000"});
+                 "/dev/null", "-e", "inject=openat:delay_enter=20000"});
     bool sent = false;
     ProcessOptions options;
     options.while_running = [&](pid_t strace_pid) {

@@ -281,23 +281,25 @@ TEST_F(CliLibraryTest, OutputGoesWhereAskedUnderTheSameRules) {
                                      (folder_.path() / "no").string()));
 }
 
-// A sweep made slow (every read of a photograph waits under strace) so that
-// it lasts long enough to be watched and interrupted.
+// A sweep made slow (every open of a photograph waits under strace) so that
+// it lasts long enough to be watched and interrupted. Opens, not reads: on a
+// disk that makes it wait, a sweep reads photographs in batches that no
+// single system call stands for.
 std::vector<std::string> Slowed(const std::vector<std::string>& command,
                                 int delay_us) {
   std::vector<std::string> args = {
       "strace",
       "-f",
-      "--seccomp-bpf",  // only the reads stop under strace
+      "--seccomp-bpf",  // only the opens stop under strace
       "-qq",
       "-E",
       "ASAN_OPTIONS=detect_leaks=0",
       "-o",
       "/dev/null",
       "-e",
-      "trace=pread64",
+      "trace=openat",
       "-e",
-      "inject=pread64:delay_enter=" + std::to_string(delay_us)};
+      "inject=openat:delay_enter=" + std::to_string(delay_us)};
   args.insert(args.end(), command.begin(), command.end());
   return args;
 }

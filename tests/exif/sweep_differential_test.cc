@@ -8,9 +8,11 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "exif/byte_source.h"
 #include "exif/errors.h"
+#include "exif/first_window_batch.h"
 #include "exif/photo_reader.h"
 #include "tests/support/container_builders.h"
 #include "tests/support/entry_form_photos.h"
@@ -130,6 +132,41 @@ TEST(SweepDifferentialTest, RealPhotosReadAlikeThroughTheirFiles) {
     ExpectSameForDamagedCopies(bytes);
   }
   EXPECT_GT(photos, 20);
+}
+
+// A sweep on a cold cache reads the first bytes of many photographs with one
+// request: every real file, in batches smaller than the whole so that they go
+// in parts, one opened the usual way among them.
+TEST(SweepDifferentialTest, RealFilesReadAlikeWithTheirFirstBytesReadTogether) {
+  std::vector<fs::path> paths;
+  for (const fs::path& folder :
+       {fs::path(RIDERIDU_SHARED_PHOTOS), fs::path(RIDERIDU_FORMATS_DATA)}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "README.md" && name != "expected.tsv")
+        paths.push_back(entry.path());
+    }
+  }
+  ASSERT_GT(paths.size(), 20u);
+  std::vector<ByteSource> sources;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    sources.push_back(i == 3 ? ByteSource::OpenFile(paths[i].string())
+                             : ByteSource::OpenFileUnread(paths[i].string()));
+  }
+  std::vector<ByteSource*> batch;
+  for (ByteSource& source : sources) batch.push_back(&source);
+  FirstWindowBatch(8).Load(batch);
+
+  for (size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i].filename().string());
+    PhotoReader reader('.');
+    PhotoPosition full, batched;
+    full.ResetForRead();
+    batched.ResetForRead();
+    EXPECT_NO_THROW(reader.ReadPhoto(paths[i].string(), full));
+    EXPECT_NO_THROW(reader.ReadPositionFrom(std::move(sources[i]), batched));
+    ExpectSamePosition(batched, full);
+  }
 }
 
 }  // namespace
