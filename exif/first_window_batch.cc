@@ -70,9 +70,10 @@ void FirstWindowBatch::LoadPart(std::span<ByteSource* const> part) {
           std::make_unique_for_overwrite<char[]>(ByteSource::kWindowBytes);
     }
     // Readahead off for this open file: the read takes its 8 KiB from the
-    // disk and no more. By default the kernel would read 32 KiB, most of it
-    // never looked at; a photograph wanting more reads its next window
-    // itself. Asked first, in the same submission.
+    // disk and no more, where the kernel would read ahead (32 KiB on the
+    // benchmark's machine), most of it never looked at. A photograph that
+    // wants more reads its next window itself. Asked first, in the same
+    // submission.
     io_uring_sqe* sqe = io_uring_get_sqe(ring);
     io_uring_prep_fadvise(sqe, fd, 0, 0, POSIX_FADV_RANDOM);
     io_uring_sqe_set_data64(sqe, kAdvice);
