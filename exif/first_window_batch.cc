@@ -22,14 +22,21 @@ constexpr uint64_t kAdvice = ~uint64_t{0};
 
 struct FirstWindowBatch::Ring {
   io_uring ring;
-  ~Ring() { io_uring_queue_exit(&ring); }
+  // Only a ring the system made is taken down: a refused one holds no
+  // descriptor of its own, and taking it down would close descriptor 0,
+  // which another thread's photograph may hold by then.
+  bool made = false;
+  ~Ring() {
+    if (made) io_uring_queue_exit(&ring);
+  }
 };
 
 FirstWindowBatch::FirstWindowBatch(size_t most) : most_(most), buffers_(most) {
   auto ring = std::make_unique<Ring>();
   // Two entries a file: an advice and a read.
-  if (io_uring_queue_init(static_cast<unsigned>(2 * most), &ring->ring, 0) == 0)
-    ring_ = std::move(ring);
+  ring->made =
+      io_uring_queue_init(static_cast<unsigned>(2 * most), &ring->ring, 0) == 0;
+  if (ring->made) ring_ = std::move(ring);
 }
 
 #else

@@ -136,7 +136,8 @@ TEST(SweepDifferentialTest, RealPhotosReadAlikeThroughTheirFiles) {
 
 // A sweep on a cold cache reads the first bytes of many photographs with one
 // request: every real file, in batches smaller than the whole so that they go
-// in parts, one opened the usual way among them.
+// in parts, one opened the usual way among them; and the same through a batch
+// the system refuses, where each file asks for its first bytes on its own.
 TEST(SweepDifferentialTest, RealFilesReadAlikeWithTheirFirstBytesReadTogether) {
   std::vector<fs::path> paths;
   for (const fs::path& folder :
@@ -148,24 +149,27 @@ TEST(SweepDifferentialTest, RealFilesReadAlikeWithTheirFirstBytesReadTogether) {
     }
   }
   ASSERT_GT(paths.size(), 20u);
-  std::vector<ByteSource> sources;
-  for (size_t i = 0; i < paths.size(); ++i) {
-    sources.push_back(i == 3 ? ByteSource::OpenFile(paths[i].string())
-                             : ByteSource::OpenFileUnread(paths[i].string()));
-  }
-  std::vector<ByteSource*> batch;
-  for (ByteSource& source : sources) batch.push_back(&source);
-  FirstWindowBatch(8).Load(batch);
+  for (const size_t most : {size_t{8}, testing::kMoreThanABatchTakes}) {
+    SCOPED_TRACE("batches of " + std::to_string(most));
+    std::vector<ByteSource> sources;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      sources.push_back(i == 3 ? ByteSource::OpenFile(paths[i].string())
+                               : ByteSource::OpenFileUnread(paths[i].string()));
+    }
+    std::vector<ByteSource*> batch;
+    for (ByteSource& source : sources) batch.push_back(&source);
+    FirstWindowBatch(most).Load(batch);
 
-  for (size_t i = 0; i < paths.size(); ++i) {
-    SCOPED_TRACE(paths[i].filename().string());
-    PhotoReader reader('.');
-    PhotoPosition full, batched;
-    full.ResetForRead();
-    batched.ResetForRead();
-    EXPECT_NO_THROW(reader.ReadPhoto(paths[i].string(), full));
-    EXPECT_NO_THROW(reader.ReadPositionFrom(std::move(sources[i]), batched));
-    ExpectSamePosition(batched, full);
+    for (size_t i = 0; i < paths.size(); ++i) {
+      SCOPED_TRACE(paths[i].filename().string());
+      PhotoReader reader('.');
+      PhotoPosition full, batched;
+      full.ResetForRead();
+      batched.ResetForRead();
+      EXPECT_NO_THROW(reader.ReadPhoto(paths[i].string(), full));
+      EXPECT_NO_THROW(reader.ReadPositionFrom(std::move(sources[i]), batched));
+      ExpectSamePosition(batched, full);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // outcome.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,10 @@ ReadOutcome ReadPositionOfBytes(const std::string& bytes);
 std::string LatitudeOf(const PhotoPosition& position);
 std::string LongitudeOf(const PhotoPosition& position);
 std::string AltitudeOf(const PhotoPosition& position);
+
+// Files a FirstWindowBatch is made for that the system refuses (io_uring
+// takes at most 32,768 entries, two a file): its Load then asks for each
+// file's first bytes on its own, as where io_uring is missing or forbidden.
+inline constexpr size_t kMoreThanABatchTakes = size_t{1} << 16;
 
 }  // namespace rideridu::testing
