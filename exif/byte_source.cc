@@ -42,12 +42,6 @@ ByteSource ByteSource::OpenFile(const std::string& path, int folder_fd) {
   return source;
 }
 
-ByteSource ByteSource::OpenFileAhead(const std::string& path, int folder_fd) {
-  ByteSource source = OpenFileUnread(path, folder_fd);
-  source.AskForFirstBytes();
-  return source;
-}
-
 ByteSource ByteSource::OpenFileUnread(const std::string& path, int folder_fd) {
   ByteSource source = OpenChecked(path, folder_fd);
   source.first_window_pending_ = true;

@@ -20,21 +20,18 @@ class ByteSource {
   // a sweep that opens many files of one folder so looks up one name each,
   // not every folder of their paths.
   static ByteSource OpenFile(const std::string& path, int folder_fd = AT_FDCWD);
-  // Opens a file as OpenFile does, with the same errors, and asks the system
-  // to start reading its first kilobytes in the background; the first read
-  // waits for them. A sweep on a cold cache opens several photographs this
-  // way before reading the first, so their reads go to the disk together.
-  static ByteSource OpenFileAhead(const std::string& path,
-                                  int folder_fd = AT_FDCWD);
   // Opens a file as OpenFile does, with the same errors, and reads nothing
   // yet: the first read loads the first window, unless a FirstWindowBatch
-  // has filled it before.
+  // has filled it before. A sweep on a cold cache opens several photographs
+  // this way before reading the first, so their reads go to the disk
+  // together.
   static ByteSource OpenFileUnread(const std::string& path,
                                    int folder_fd = AT_FDCWD);
   static ByteSource FromBytes(std::string bytes);
 
-  // What OpenFileAhead adds to OpenFileUnread: the system starts reading the
-  // first kilobytes in the background. Does nothing once they are read.
+  // Asks the system to start reading the first kilobytes of a file opened
+  // unread in the background; its first read then waits for them. Does
+  // nothing once they are read.
   void AskForFirstBytes();
 
   // The first read takes the photograph's first 8 KiB, where a phone's Exif

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exif/byte_source.h"
@@ -38,13 +39,15 @@ void ExpectSamePosition(const PhotoPosition& sweep, const PhotoPosition& full) {
   EXPECT_EQ(sweep.thumbnail.has_value(), full.thumbnail.has_value());
 }
 
-// A sweep on a cold cache opens its photographs ahead of their reads.
+// A sweep on a cold cache opens its photographs ahead of their reads and
+// asks for their first bytes.
 PhotoPosition ReadOpenedAhead(const fs::path& path) {
   PhotoReader reader('.');
   PhotoPosition position;
   position.ResetForRead();
-  EXPECT_NO_THROW(reader.ReadPositionFrom(
-      ByteSource::OpenFileAhead(path.string()), position));
+  ByteSource source = ByteSource::OpenFileUnread(path.string());
+  source.AskForFirstBytes();
+  EXPECT_NO_THROW(reader.ReadPositionFrom(std::move(source), position));
   return position;
 }
 
