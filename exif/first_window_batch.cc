@@ -50,16 +50,13 @@ FirstWindowBatch::FirstWindowBatch(size_t most) : most_(most) {}
 FirstWindowBatch::~FirstWindowBatch() = default;
 
 void FirstWindowBatch::Load(std::span<ByteSource* const> sources) {
-  while (!sources.empty()) {
+  while (!sources.empty() && batched()) {
     const size_t count = std::min(sources.size(), most_);
-    if (batched()) {
-      LoadPart(sources.first(count));
-    } else {
-      for (ByteSource* source : sources.first(count))
-        source->AskForFirstBytes();
-    }
+    LoadPart(sources.first(count));
     sources = sources.subspan(count);
   }
+  // Without a ring, or once it is given up, each file asks on its own.
+  for (ByteSource* source : sources) source->AskForFirstBytes();
 }
 
 void FirstWindowBatch::LoadPart(std::span<ByteSource* const> part) {
