@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/text_encoding.h"
 #include "output/config_folder.h"
 

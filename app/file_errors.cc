@@ -5,7 +5,7 @@
 #include <QFile>
 #include <string>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 
 namespace rideridu {
 

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/photo_files.h"
 
 namespace rideridu {

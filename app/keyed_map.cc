@@ -9,7 +9,7 @@
 #include "app/file_errors.h"
 #include "app/key_panel.h"
 #include "app/radio_group.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/map_keys.h"
 #include "output/page_kind.h"
 

@@ -29,7 +29,7 @@
 #include "app/radio_focus.h"
 #include "app/radio_group.h"
 #include "app/settings_file.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/text_encoding.h"
 #include "output/marker_icons.h"
 #include "output/page_kind.h"

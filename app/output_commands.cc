@@ -19,7 +19,7 @@
 #include "app/keyed_map.h"
 #include "app/main_form.h"
 #include "app/message_boxes.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/text_encoding.h"
 #include "output/page_kind.h"
 #include "ui_main_form.h"

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <charconv>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/atomic_file.h"
 #include "output/config_folder.h"
 #include "output/small_file.h"

@@ -17,7 +17,7 @@
 
 #include <filesystem>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/config_folder.h"
 #endif
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/photo_reader.h"
 
 namespace {

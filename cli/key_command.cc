@@ -15,7 +15,7 @@
 #include "cli/program_folder.h"
 #include "cli/report.h"
 #include "cli/terminal_text.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/text_encoding.h"
 #include "output/map_keys.h"
 

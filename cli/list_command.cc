@@ -14,7 +14,7 @@
 #include "cli/output_options.h"
 #include "cli/report.h"
 #include "cli/terminal_text.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/photo_kinds.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"

@@ -13,7 +13,7 @@
 #include "cli/report.h"
 #include "cli/run_writer.h"
 #include "cli/terminal_text.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/text_encoding.h"
 #include "output/gpx_file.h"
 #include "output/map_keys.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/terminal_text.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/text_encoding.h"
 #include "output/config_folder.h"
 

@@ -6,7 +6,7 @@
 #include "cli/interrupt.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/output_path.h"
 
 namespace rideridu::cli {

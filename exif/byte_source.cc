@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 
 namespace rideridu {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 
 namespace rideridu {
 namespace {

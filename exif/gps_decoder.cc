@@ -9,7 +9,7 @@
 #include <string>
 
 #include "exif/dms.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/number_format.h"
 #include "exif/tag_table.h"
 #include "exif/value_routines.h"

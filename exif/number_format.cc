@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 
 namespace rideridu {
 namespace {

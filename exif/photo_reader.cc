@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "exif/container_finds.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/exif_walk.h"
 #include "exif/gps_decoder.h"
 #include "exif/number_format.h"

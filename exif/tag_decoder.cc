@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/number_format.h"
 #include "exif/tag_rules.h"
 #include "exif/tag_table.h"

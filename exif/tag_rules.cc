@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/number_format.h"
 #include "exif/value_routines.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 
 namespace rideridu {
 namespace {

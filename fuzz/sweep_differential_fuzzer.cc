@@ -6,7 +6,7 @@
 #include <string>
 
 #include "exif/byte_source.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/photo_position.h"
 #include "exif/photo_reader.h"
 

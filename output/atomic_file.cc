@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/temp_file_cleanup.h"
 
 namespace rideridu {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/atomic_file.h"
 #include "output/map_keys.h"
 #include "output/small_file.h"

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/photo_kinds.h"
 #include "output/atomic_file.h"
 #include "output/background_jobs.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/atomic_file.h"
 #include "output/config_folder.h"
 #include "output/small_file.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/library_walk.h"
 #include "output/read_pool.h"
 #include "position_text.h"

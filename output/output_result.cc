@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "photo_link.h"
 
 namespace rideridu {

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "atomic_file.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/photo_kinds.h"
 
 namespace rideridu {

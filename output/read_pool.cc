@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "exif/byte_source.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/first_window_batch.h"
 #include "exif/photo_reader.h"
 

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/atomic_file.h"
 
 namespace rideridu {

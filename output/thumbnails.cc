@@ -15,7 +15,7 @@
 
 #include "atomic_file.h"
 #include "exif/byte_source.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/photo_reader.h"
 
 #ifdef RIDERIDU_HAVE_LIBHEIF

@@ -18,7 +18,7 @@
 #include <optional>
 #include <sstream>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/map_keys.h"
 
 namespace rideridu {

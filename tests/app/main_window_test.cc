@@ -13,7 +13,7 @@
 #include "app/exif_list_delegate.h"
 #include "app/folder_browser.h"
 #include "app/palette_colours.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
 #include "tests/app/window_fixture.h"

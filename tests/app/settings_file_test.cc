@@ -12,7 +12,7 @@
 #include <future>
 #include <string>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/config_folder.h"
 #include "tests/support/exif_builder.h"
 

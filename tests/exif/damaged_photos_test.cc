@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "exif/byte_source.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/photo_listing.h"
 #include "exif/photo_position.h"
 #include "exif/photo_reader.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 
 namespace rideridu {
 namespace {

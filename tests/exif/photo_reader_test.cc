@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "exif/byte_source.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/read_photo.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "exif/byte_source.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/ifd_entry.h"
 #include "exif/photo_position.h"
 #include "exif/reader_state.h"

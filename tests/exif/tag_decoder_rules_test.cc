@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/tag_rules.h"
 
 namespace rideridu {

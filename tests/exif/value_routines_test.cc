@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 
 namespace rideridu {
 namespace {

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/photo_files.h"
 #include "tests/support/exif_builder.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "tests/support/exif_builder.h"
 
 namespace rideridu {

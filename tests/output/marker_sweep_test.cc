@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/bing_page.h"
 #include "output/google_page.h"
 #include "output/gpx_file.h"

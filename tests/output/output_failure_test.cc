@@ -14,7 +14,7 @@
 #include <future>
 #include <set>
 
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "output/atomic_file.h"
 #include "output/bing_page.h"
 #include "output/google_page.h"

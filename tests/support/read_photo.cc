@@ -2,7 +2,7 @@
 #include "tests/support/read_photo.h"
 
 #include "exif/byte_source.h"
-#include "exif/errors.h"
+#include "base/file_error.h"
 #include "exif/photo_reader.h"
 #include "output/position_text.h"
 

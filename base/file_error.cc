@@ -1,5 +1,5 @@
 // Texts of the conversion errors.
-#include "exif/errors.h"
+#include "base/file_error.h"
 
 namespace rideridu {
 
