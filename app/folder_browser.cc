@@ -19,7 +19,7 @@
 #include <system_error>
 
 #include "base/file_error.h"
-#include "output/photo_files.h"
+#include "sweep/photo_files.h"
 
 namespace rideridu {
 

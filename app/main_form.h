@@ -15,7 +15,7 @@
 #include "app/window_state.h"
 #include "exif/photo_position.h"
 #include "exif/photo_reader.h"
-#include "output/marker_sweep.h"
+#include "sweep/marker_sweep.h"
 #include "output/output_result.h"
 
 class QRadioButton;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "output/map_page_options.h"
-#include "output/marker_sweep.h"
+#include "sweep/marker_sweep.h"
 #include "output/output_result.h"
 
 namespace rideridu {

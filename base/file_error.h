@@ -25,6 +25,10 @@ class ConversionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The platform's error number as the program's file error text ("File access
+// denied", "Path not found", "Disk write error", ...).
+[[noreturn]] void ThrowFileError(int error_number);
+
 // "'%s' is not a valid integer value" with the text in place of %s.
 [[noreturn]] void ThrowNotInteger(const std::string& text);
 // "'%s' is not a valid floating point value".

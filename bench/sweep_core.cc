@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "output/library_walk.h"
-#include "output/read_pool.h"
+#include "sweep/library_walk.h"
+#include "sweep/read_pool.h"
 
 int main(int argc, char** argv) {
   rideridu::WalkOptions walk;

@@ -18,8 +18,8 @@
 #include "exif/photo_kinds.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
-#include "output/library_walk.h"
-#include "output/position_text.h"
+#include "sweep/library_walk.h"
+#include "sweep/position_text.h"
 
 namespace rideridu::cli {
 namespace {

@@ -1,7 +1,7 @@
 // The options and help texts that every output command shares.
 #include "cli/output_options.h"
 
-#include "output/read_pool.h"
+#include "sweep/read_pool.h"
 
 namespace rideridu::cli {
 namespace {

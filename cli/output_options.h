@@ -7,7 +7,7 @@
 #include <string>
 
 #include "output/date_range.h"
-#include "output/library_walk.h"
+#include "sweep/library_walk.h"
 #include "output/writer_frame.h"
 
 namespace rideridu::cli {

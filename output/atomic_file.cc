@@ -52,27 +52,6 @@ int OpenUnnamedFile(const std::filesystem::path& folder, mode_t mode) {
 
 }  // namespace
 
-void ThrowFileError(int error_number) {
-  switch (error_number) {
-    case ENOENT:
-      throw FileError("File not found");
-    case ENOTDIR:
-      throw FileError("Path not found");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      throw FileError("File access denied");
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      throw FileError("Disk write error");
-    case EISDIR:
-      throw FileError("Is a folder, not a file");
-    default:
-      throw FileError(std::strerror(error_number));
-  }
-}
-
 void AllowUnnamedTempFiles(bool allow) { g_unnamed_temp_files.store(allow); }
 
 AtomicFile::AtomicFile(std::filesystem::path target, FileMode mode)

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "base/file_error.h"
+
 namespace rideridu {
 
 // The permissions the finished file gets.
@@ -58,9 +60,5 @@ class AtomicFile {
 // Whether AtomicFile may use unnamed temporary files (the default); tests
 // turn them off to try the named ones on any file system.
 void AllowUnnamedTempFiles(bool allow);
-
-// The platform's error number as the program's file error text ("File access
-// denied", "Path not found", "Disk write error", ...).
-[[noreturn]] void ThrowFileError(int error_number);
 
 }  // namespace rideridu

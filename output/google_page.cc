@@ -7,7 +7,7 @@
 #include "google_styles.h"
 #include "keyed_page.h"
 #include "page_templates.h"
-#include "position_text.h"
+#include "sweep/position_text.h"
 
 namespace rideridu {
 namespace {

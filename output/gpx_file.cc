@@ -2,7 +2,7 @@
 #include "gpx_file.h"
 
 #include "escape.h"
-#include "position_text.h"
+#include "sweep/position_text.h"
 #include "rideridu_version.h"
 
 namespace rideridu {

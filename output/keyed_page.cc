@@ -4,7 +4,7 @@
 #include "escape.h"
 #include "marker_icons.h"
 #include "page_templates.h"
-#include "position_text.h"
+#include "sweep/position_text.h"
 
 namespace rideridu {
 

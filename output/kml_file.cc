@@ -5,7 +5,7 @@
 #include "gpx_file.h"
 #include "open_map_page.h"
 #include "photo_link.h"
-#include "position_text.h"
+#include "sweep/position_text.h"
 
 namespace rideridu {
 namespace {

@@ -11,7 +11,7 @@
 #include "atomic_file.h"
 #include "exif/photo_listing.h"
 #include "exif/photo_position.h"
-#include "marker_sweep.h"
+#include "sweep/marker_sweep.h"
 
 namespace rideridu {
 

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "sweep/photo_files.h"
+
 namespace rideridu {
 
-inline constexpr const char* kThumbnailFolder = "OpenMap_files";
 // The long side of a thumbnail made from the picture itself, in pixels.
 inline constexpr int kThumbnailLongSide = 256;
 

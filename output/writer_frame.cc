@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "atomic_file.h"
-#include "photo_files.h"
+#include "sweep/photo_files.h"
 #include "photo_link.h"
 #include "running_distance.h"
 

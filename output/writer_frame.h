@@ -11,7 +11,7 @@
 
 #include "date_range.h"
 #include "marker_record.h"
-#include "marker_sweep.h"
+#include "sweep/marker_sweep.h"
 #include "output_result.h"
 
 namespace rideridu {

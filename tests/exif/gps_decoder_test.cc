@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "exif/photo_listing.h"
-#include "output/position_text.h"
+#include "sweep/position_text.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/read_photo.h"
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "output/photo_files.h"
+#include "sweep/photo_files.h"
 #include "rideridu_version.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/shell_command.h"

@@ -1,6 +1,6 @@
 // The library walk: path order over a tree, what it leaves out and why, links
 // and loops, and the flat walk that lists a folder as it always was.
-#include "output/library_walk.h"
+#include "sweep/library_walk.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "base/file_error.h"
-#include "output/photo_files.h"
+#include "sweep/photo_files.h"
 #include "tests/support/exif_builder.h"
 
 namespace rideridu {

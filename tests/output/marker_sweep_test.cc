@@ -1,5 +1,5 @@
 // The sweep over a folder's photographs and the files the writers leave.
-#include "output/marker_sweep.h"
+#include "sweep/marker_sweep.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include "output/bing_page.h"
 #include "output/google_page.h"
 #include "output/gpx_file.h"
-#include "output/photo_files.h"
+#include "sweep/photo_files.h"
 #include "output/writer_frame.h"
 #include "tests/support/container_builders.h"
 #include "tests/support/exif_builder.h"

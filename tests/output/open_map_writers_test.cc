@@ -16,7 +16,7 @@
 #include "output/leaflet_assets.h"
 #include "output/open_map_page.h"
 #include "output/page_kind.h"
-#include "output/photo_files.h"
+#include "sweep/photo_files.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/shell_command.h"
 

@@ -20,7 +20,7 @@
 #include "output/google_page.h"
 #include "output/gpx_file.h"
 #include "output/map_keys.h"
-#include "output/marker_sweep.h"
+#include "sweep/marker_sweep.h"
 #include "output/temp_file_cleanup.h"
 #include "tests/support/exif_builder.h"
 

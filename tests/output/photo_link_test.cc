@@ -8,7 +8,7 @@
 
 #include "output/geojson_file.h"
 #include "output/open_map_page.h"
-#include "output/photo_files.h"
+#include "sweep/photo_files.h"
 #include "tests/support/exif_builder.h"
 
 namespace rideridu {

@@ -1,5 +1,5 @@
 // The position numbers as the pages and the GPX file write them.
-#include "output/position_text.h"
+#include "sweep/position_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The read pool: the serial order whatever the threads and the window, errors
 // in their place, cancel within 100 ms, a step's exception stops the threads.
-#include "output/read_pool.h"
+#include "sweep/read_pool.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "exif/byte_source.h"
 #include "base/file_error.h"
 #include "exif/photo_reader.h"
-#include "output/position_text.h"
+#include "sweep/position_text.h"
 
 namespace rideridu::testing {
 

@@ -10,8 +10,8 @@
 
 #include "exif/photo_listing.h"
 #include "exif/photo_position.h"
-#include "output/library_walk.h"
-#include "output/marker_sweep.h"
+#include "sweep/library_walk.h"
+#include "sweep/marker_sweep.h"
 
 namespace rideridu {
 

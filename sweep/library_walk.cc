@@ -1,7 +1,7 @@
 // The library walk: one listing of each folder, sorted once, with no stat for
 // a plain file or folder (the directory entry's type says enough); subfolders
 // are listed on background threads a little ahead of the walk.
-#include "output/library_walk.h"
+#include "sweep/library_walk.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,10 +20,9 @@
 
 #include "base/file_error.h"
 #include "exif/photo_kinds.h"
-#include "output/atomic_file.h"
-#include "output/background_jobs.h"
-#include "output/photo_files.h"
-#include "output/thumbnails.h"
+#include "sweep/background_jobs.h"
+#include "sweep/photo_files.h"
+
 
 namespace rideridu {
 

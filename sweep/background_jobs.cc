@@ -1,6 +1,6 @@
 // The background jobs' threads: one more is started for a job only while none
 // is idle, up to the limit.
-#include "output/background_jobs.h"
+#include "sweep/background_jobs.h"
 
 #include <utility>
 

@@ -1,10 +1,9 @@
 // Lists a folder's photographs the way the window's file list shows them.
-#include "photo_files.h"
+#include "sweep/photo_files.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "atomic_file.h"
 #include "base/file_error.h"
 #include "exif/photo_kinds.h"
 

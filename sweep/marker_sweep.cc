@@ -1,14 +1,14 @@
 // The shared walk over the listed photographs: read on the read pool and
 // handed on in list order; the last one is read with its listing, so that the
 // window can show it.
-#include "marker_sweep.h"
+#include "sweep/marker_sweep.h"
 
 #include <cstdint>
 
 #include "base/file_error.h"
-#include "output/library_walk.h"
-#include "output/read_pool.h"
-#include "position_text.h"
+#include "sweep/library_walk.h"
+#include "sweep/read_pool.h"
+#include "sweep/position_text.h"
 
 namespace rideridu {
 namespace {

@@ -1,6 +1,6 @@
 // The read pool: threads claim the next photograph only while it lies within
 // the window past the last one handed on, so finished reads never pile up.
-#include "output/read_pool.h"
+#include "sweep/read_pool.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

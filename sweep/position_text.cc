@@ -1,5 +1,5 @@
 // Position numbers as decimal texts with a full stop, whatever the locale.
-#include "position_text.h"
+#include "sweep/position_text.h"
 
 #include <cstdint>
 #include <string>

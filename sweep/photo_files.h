@@ -9,6 +9,10 @@
 
 namespace rideridu {
 
+// The folder of the Open map's thumbnails beside its page: the program's own
+// output, which a walk of the library never enters.
+inline constexpr const char* kThumbnailFolder = "OpenMap_files";
+
 // The bare names of the regular files of `folder` ending in ".jpg" or ".jpeg"
 // (any case), sorted by name case-insensitively (ties by their bytes). Throws
 // FileError when the folder cannot be listed ("Folder not found", "Not a

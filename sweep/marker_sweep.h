@@ -12,7 +12,7 @@
 
 #include "exif/photo_listing.h"
 #include "exif/photo_position.h"
-#include "output/library_walk.h"
+#include "sweep/library_walk.h"
 
 namespace rideridu {
 
