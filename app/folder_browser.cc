@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/qt_paths.h"
 #include "base/file_error.h"
 #include "sweep/photo_files.h"
 
@@ -27,10 +28,6 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole + 1;
 constexpr int kLevelItemHeight = 17;
-
-std::filesystem::path ToPath(const QString& folder) {
-  return std::filesystem::path(QFile::encodeName(folder).toStdString());
-}
 
 QString FromBytes(const std::string& name) {
   return QFile::decodeName(QByteArray::fromStdString(name));

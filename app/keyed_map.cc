@@ -8,32 +8,23 @@
 
 #include "app/file_errors.h"
 #include "app/key_panel.h"
+#include "app/qt_paths.h"
+#include "app/qt_text.h"
 #include "app/radio_group.h"
 #include "base/file_error.h"
 #include "output/map_keys.h"
-#include "output/page_kind.h"
+#include "output/output_kinds.h"
 
 namespace rideridu {
 
-namespace {
-
-QString FromPath(const std::filesystem::path& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
-}  // namespace
-
-KeyedMap::KeyedMap(const PageKind& kind, QGroupBox* style_box,
+KeyedMap::KeyedMap(const OutputKind& kind, QGroupBox* style_box,
                    QWidget* panel_host, QWidget* panel_anchor,
                    std::filesystem::path key_file,
                    std::function<void()> on_style_chosen, QObject* parent)
     : QObject(parent), kind_(kind), key_file_(std::move(key_file)) {
   QList<QRadioButton*> buttons;
   for (int i = 0; i < kind.style_count(); ++i) {
-    auto* button = new QRadioButton(
-        QString::fromUtf8(kind.style_names[i].data(),
-                          static_cast<qsizetype>(kind.style_names[i].size())),
-        style_box);
+    auto* button = new QRadioButton(FromUtf8(kind.style_names[i]), style_box);
     button->setObjectName(Prefix() + QString("Style%1").arg(i));
     style_box->layout()->addWidget(button);
     buttons << button;
@@ -45,17 +36,11 @@ KeyedMap::KeyedMap(const PageKind& kind, QGroupBox* style_box,
         if (on_style_chosen) on_style_chosen();
       },
       this);
-  panel_ =
-      new KeyPanel(panel_host, panel_anchor, Prefix(),
-                   QString::fromUtf8(kind.name.data(),
-                                     static_cast<qsizetype>(kind.name.size())),
-                   this);
+  panel_ = new KeyPanel(panel_host, panel_anchor, Prefix(), FromUtf8(kind.name),
+                        this);
 }
 
-QString KeyedMap::Prefix() const {
-  return QString::fromUtf8(kind_.command.data(),
-                           static_cast<qsizetype>(kind_.command.size()));
-}
+QString KeyedMap::Prefix() const { return FromUtf8(kind_.command); }
 
 bool KeyedMap::ReadKey() {
   if (key_file_.empty()) return false;  // no folder of the user's own

@@ -1,5 +1,5 @@
 // A map kind that needs the user's key (Google, Bing), as the window holds
-// it: its page kind, its style group, its key panel, its key file and the
+// it: its output kind, its style group, its key panel, its key file and the
 // style chosen. One is made per kind from the kind's description.
 #pragma once
 
@@ -15,7 +15,7 @@ class QWidget;
 
 namespace rideridu {
 
-struct PageKind;
+struct OutputKind;
 class KeyPanel;
 class RadioGroup;
 
@@ -27,11 +27,11 @@ class KeyedMap : public QObject {
   // and builds the key panel over `panel_anchor`. `on_style_chosen` runs
   // after every change of the chosen style. An empty `key_file` (no folder of
   // the user's own) keeps no key: none is read, and saving one fails.
-  KeyedMap(const PageKind& kind, QGroupBox* style_box, QWidget* panel_host,
+  KeyedMap(const OutputKind& kind, QGroupBox* style_box, QWidget* panel_host,
            QWidget* panel_anchor, std::filesystem::path key_file,
            std::function<void()> on_style_chosen, QObject* parent = nullptr);
 
-  const PageKind& kind() const { return kind_; }
+  const OutputKind& kind() const { return kind_; }
   // "google" or "bing": the prefix of the kind's widget names.
   QString Prefix() const;
   RadioGroup& styles() { return *styles_; }
@@ -50,7 +50,7 @@ class KeyedMap : public QObject {
   bool SaveKeyFromPanel();
 
  private:
-  const PageKind& kind_;
+  const OutputKind& kind_;
   RadioGroup* styles_;
   KeyPanel* panel_;
   std::filesystem::path key_file_;

@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #include "app/first_instance.h"
 #include "app/handler_guard.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "app/startup.h"
 
@@ -62,10 +62,10 @@ int main(int argc, char* argv[]) {
   if (!folder_error.isEmpty()) {
     boxes.Critical(nullptr, rideridu::kMessageTitle, folder_error);
   }
-  rideridu::TMainForm window(boxes, folders);
+  rideridu::MainWindow window(boxes, folders);
   rideridu::FirstInstanceListener listener(&window);
   QObject::connect(&listener, &rideridu::FirstInstanceListener::OpenRequested,
-                   &window, &rideridu::TMainForm::OpenPath);
+                   &window, &rideridu::MainWindow::OpenPath);
   try {
     listener.Listen();
   } catch (const std::exception&) {

@@ -17,24 +17,18 @@
 #include "app/handler_guard.h"
 #include "app/key_panel.h"
 #include "app/keyed_map.h"
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "app/qt_paths.h"
+#include "app/qt_text.h"
 #include "base/file_error.h"
 #include "exif/text_encoding.h"
-#include "output/page_kind.h"
-#include "ui_main_form.h"
+#include "output/output_kinds.h"
+#include "ui_main_window.h"
 
 namespace rideridu {
 
 namespace {
-
-std::filesystem::path ToPath(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString FromPath(const std::filesystem::path& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
 
 bool IsWritableFolder(const QString& folder) {
 #ifdef _WIN32
@@ -45,86 +39,63 @@ bool IsWritableFolder(const QString& folder) {
 #endif
 }
 
-QString FilterFor(OutputKind kind) {
-  switch (kind) {
-    case OutputKind::kGpx:
-      return "GPX files (*.gpx)";
-    case OutputKind::kKml:
-      return "KML files (*.kml)";
-    case OutputKind::kGeoJson:
-      return "GeoJSON files (*.geojson *.json)";
-    default:
-      return "Web pages (*.htm *.html)";
-  }
-}
-
 }  // namespace
 
-OutputRequest TMainForm::MakeRequest(OutputKind kind) const {
+KeyedMap* MainWindow::KeyedMapOf(const OutputKind& kind) const {
+  for (KeyedMap* map : keyed_maps_) {
+    if (&map->kind() == &kind) return map;
+  }
+  return nullptr;
+}
+
+OutputRequest MainWindow::MakeRequest(const OutputKind& kind) const {
   OutputRequest request;
-  request.kind = kind;
+  request.kind = &kind;
   request.folder = ToPath(browser_->Folder());
   request.file_names = browser_->FileNames();
   request.include_subfolders = ui_->includeSubfolders->isChecked();
   request.options.marker_type = marker_type_;
   request.options.show_path = ui_->pathOn->isChecked();
   request.options.pins_url_prefix = pins_url_prefix_.toStdString();
-  if (kind == OutputKind::kGooglePage) {
-    request.options.style = google_->style();
-    request.options.key = google_->key();
-  } else if (kind == OutputKind::kBingPage) {
-    request.options.style = bing_->style();
-    request.options.key = bing_->key();
+  if (const KeyedMap* map = KeyedMapOf(kind)) {
+    request.options.style = map->style();
+    request.options.key = map->key();
   }
   return request;
 }
 
-void TMainForm::CreatePage(KeyedMap& map) {
+bool MainWindow::HasKeyFor(const OutputKind& kind,
+                           const std::function<void()>& again) {
+  KeyedMap* map = KeyedMapOf(kind);
   // A blank key file is no key: the page would load the map without one.
   // Once a key is saved, the command goes on.
-  if (!map.ReadKey()) {
-    map.panel().Open([this, &map] { Run([this, &map] { CreatePage(map); }); });
-    return;
-  }
-  WriteOutputTo(
-      &map == google_ ? OutputKind::kGooglePage : OutputKind::kBingPage, {});
+  if (map == nullptr || map->ReadKey()) return true;
+  map->panel().Open([this, again] { Run(again); });
+  return false;
+}
+
+void MainWindow::Write(const OutputKind& kind) {
+  if (!HasKeyFor(kind, [this, &kind] { Write(kind); })) return;
+  WriteOutputTo(kind, {});
   ui_->saveGpxButton->setEnabled(true);
 }
 
-void TMainForm::CreateGooglePage() { CreatePage(*google_); }
-void TMainForm::CreateBingPage() { CreatePage(*bing_); }
-
-void TMainForm::CreateOpenMap() {
-  WriteOutputTo(OutputKind::kOpenPage, {});
-  ui_->saveGpxButton->setEnabled(true);
-}
-
-void TMainForm::SaveGpx() { WriteOutputTo(OutputKind::kGpx, {}); }
-void TMainForm::SaveKml() { WriteOutputTo(OutputKind::kKml, {}); }
-void TMainForm::SaveGeoJson() { WriteOutputTo(OutputKind::kGeoJson, {}); }
-
-std::filesystem::path TMainForm::AskForTarget(OutputKind kind) {
+std::filesystem::path MainWindow::AskForTarget(const OutputKind& kind) {
   const OutputRequest request = MakeRequest(kind);
   const QString suggested = FromPath(OutputPath(request));
-  const QString chosen =
-      boxes_.SaveFileName(this, "Save As", suggested, FilterFor(kind));
+  const QString chosen = boxes_.SaveFileName(this, "Save As", suggested,
+                                             FromUtf8(kind.save_filter));
   return chosen.isEmpty() ? std::filesystem::path() : ToPath(chosen);
 }
 
-void TMainForm::SaveAs(OutputKind kind) {
-  if (kind == OutputKind::kGooglePage || kind == OutputKind::kBingPage) {
-    KeyedMap& map = kind == OutputKind::kGooglePage ? *google_ : *bing_;
-    if (!map.ReadKey()) {
-      map.panel().Open([this, kind] { Run([this, kind] { SaveAs(kind); }); });
-      return;
-    }
-  }
+void MainWindow::SaveAs(const OutputKind& kind) {
+  if (!HasKeyFor(kind, [this, &kind] { SaveAs(kind); })) return;
   const std::filesystem::path target = AskForTarget(kind);
   if (!target.empty()) WriteOutputTo(kind, target);
 }
 
-void TMainForm::WriteOutputTo(OutputKind kind,
-                              const std::filesystem::path& target) {
+void MainWindow::WriteOutputTo(const OutputKind& kind,
+                               const std::filesystem::path& target) {
   OutputRequest request = MakeRequest(kind);
   request.target = target;
   const QString path = FromPath(OutputPath(request));
@@ -168,8 +139,8 @@ void TMainForm::WriteOutputTo(OutputKind kind,
   ReportOutput(result, path);
 }
 
-void TMainForm::ReportOutput(const OutputResult& result,
-                             const QString& target) {
+void MainWindow::ReportOutput(const OutputResult& result,
+                              const QString& target) {
   QString text = QString::fromStdString(ToUtf8(result.message));
   if (!result.written) {
     if (!text.isEmpty()) boxes_.Information(this, kMessageTitle, text);
@@ -195,7 +166,7 @@ void TMainForm::ReportOutput(const OutputResult& result,
   }
 }
 
-void TMainForm::RunSweep(
+void MainWindow::RunSweep(
     const std::function<void(const SweepProgress&)>& sweep) {
   QProgressDialog dialog(this);
   dialog.setWindowTitle(kMessageTitle);

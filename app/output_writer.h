@@ -6,23 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "output/map_page_options.h"
-#include "sweep/marker_sweep.h"
+#include "output/output_kinds.h"
+#include "output/output_options.h"
 #include "output/output_result.h"
+#include "sweep/marker_sweep.h"
 
 namespace rideridu {
 
-enum class OutputKind {
-  kGooglePage,
-  kBingPage,
-  kOpenPage,
-  kGpx,
-  kKml,
-  kGeoJson
-};
-
 struct OutputRequest {
-  OutputKind kind = OutputKind::kGpx;
+  const OutputKind* kind = &kGpxData;
   // The folder shown and its photographs, bare names in the order shown.
   std::filesystem::path folder;
   std::vector<std::string> file_names;
@@ -30,11 +22,9 @@ struct OutputRequest {
   bool include_subfolders = false;
   // Where the file goes; empty: its own name in `folder`.
   std::filesystem::path target;
-  MapPageOptions options;  // the pages' choices; KML takes its path switch
+  OutputOptions options;
 };
 
-// The name a kind's file gets in the photo folder ("GoogleSatelliteMap.htm").
-std::string DefaultOutputName(OutputKind kind, int style);
 // Where `request` writes.
 std::filesystem::path OutputPath(const OutputRequest& request);
 // Whether an output can go somewhere else than its own name in the folder.

@@ -6,7 +6,6 @@
 
 #include "cli/key_command.h"
 #include "cli/list_command.h"
-#include "cli/open_map_commands.h"
 #include "cli/output_commands.h"
 #include "cli/report.h"
 #include "rideridu_version.h"
@@ -55,7 +54,6 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   rideridu::cli::AddListCommand(app);
   rideridu::cli::AddOutputCommands(app);
-  rideridu::cli::AddOpenMapCommands(app);
   rideridu::cli::AddKeyCommand(app);
   int status = rideridu::cli::kExitDone;
   try {

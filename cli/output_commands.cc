@@ -1,55 +1,41 @@
-// The output commands: list the folder's photographs as the window does, run
-// the writer, report its result (cli/report.h has the exit statuses).
+// The output commands: list the folder's photographs as the window does, read
+// the key an output needs, run the kind's writer, report its result
+// (cli/report.h has the exit statuses).
 #include "cli/output_commands.h"
 
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
-#include <system_error>
 
+#include "base/file_error.h"
 #include "cli/output_options.h"
 #include "cli/program_folder.h"
 #include "cli/report.h"
 #include "cli/run_writer.h"
 #include "cli/terminal_text.h"
-#include "base/file_error.h"
 #include "exif/text_encoding.h"
-#include "output/gpx_file.h"
 #include "output/map_keys.h"
 #include "output/marker_icons.h"
-#include "output/page_kind.h"
+#include "output/open_map_page.h"
 
 namespace rideridu::cli {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct OutputOptions {
+struct CommandOptions {
   SweepCommandOptions sweep;
   std::string program_folder;  // empty: the executable's and the user's
-  int style = 0;
-  int marker = 0;
-  bool path = false;
+  OutputOptions output;
 };
 
-int RunGpx(const OutputOptions& options) {
-  return RunWriter(
-      options.sweep, kGpxFileName,
-      [](const PhotoSet& photos, const fs::path& file,
-         const FrameOptions& frame, const SweepControl& control) {
-        return WriteGpxFile(photos, file, frame, control);
-      },
-      [](const OutputResult& result) {
-        return "Wrote " + result.path.string() + " with " +
-               std::to_string(result.marker_count) +
-               (result.marker_count == 1 ? " waypoint" : " waypoints");
-      });
-}
-
-int RunMapPage(const PageKind& kind, const OutputOptions& options) {
-  const fs::path program_folder = ProgramFolder(options.program_folder);
-  const std::optional<fs::path> key_folder = KeyFolder(options.program_folder);
+// Reads the kind's key into `options`; the exit status when there is none.
+std::optional<int> ReadKindKey(const OutputKind& kind,
+                               const std::string& program_folder,
+                               OutputOptions& options) {
+  const std::optional<fs::path> key_folder = KeyFolder(program_folder);
   if (!key_folder) return kExitFailed;
   const fs::path key_file = *key_folder / kind.key_file_name;
   std::optional<std::string> key;
@@ -62,74 +48,110 @@ int RunMapPage(const PageKind& kind, const OutputOptions& options) {
     std::cerr << "No " << kind.name << " Maps key is stored in "
               << TerminalText(ToUtf8(key_file.string()))
               << ".\nStore one with: rideridu-cli key " << kind.command;
-    if (!options.program_folder.empty()) {
-      std::cerr << " --program-folder "
-                << TerminalText(ToUtf8(options.program_folder));
+    if (!program_folder.empty()) {
+      std::cerr << " --program-folder " << TerminalText(ToUtf8(program_folder));
     }
     std::cerr << "\n(it asks for the key, which then stands neither in the "
                  "shell history nor in the process list)\n"
                  "The Open map needs no key: rideridu-cli openmap\n";
     return kExitNoKey;
   }
-  MapPageOptions page;
-  page.style = options.style;
-  page.marker_type = options.marker;
-  page.show_path = options.path;
-  page.key = *key;
-  page.pins_url_prefix = PinsUrlPrefix(program_folder.string());
-  return RunWriter(options.sweep, kind.file_name(options.style),
-                   [&](const PhotoSet& photos, const fs::path& file,
-                       const FrameOptions& frame, const SweepControl& control) {
-                     return kind.write(photos, file, page, frame, control);
-                   });
+  options.key = *key;
+  options.pins_url_prefix =
+      PinsUrlPrefix(ProgramFolder(program_folder).string());
+  return std::nullopt;
 }
 
-void AddFolderOptions(CLI::App* command, OutputOptions& options) {
-  AddSweepOptions(command, options.sweep);
-  command->add_option("--program-folder", options.program_folder,
-                      "Folder holding the key files and pins/; default: the "
-                      "keys in ~/.config/rideridu ($XDG_CONFIG_HOME), pins/ "
-                      "beside this program");
+int RunOutput(const OutputKind& kind, CommandOptions options) {
+  if (kind.needs_key()) {
+    if (const std::optional<int> status =
+            ReadKindKey(kind, options.program_folder, options.output)) {
+      return *status;
+    }
+  }
+  options.output.frame = options.sweep.frame();
+  WrittenLine written_line;
+  if (!kind.counted.empty()) {
+    written_line = [&kind](const OutputResult& result) {
+      return "Wrote " + result.path.string() + " with " +
+             std::to_string(result.marker_count) + " " +
+             std::string(kind.counted) + (result.marker_count == 1 ? "" : "s");
+    };
+  }
+  return RunWriter(
+      options.sweep, kind.file_name(options.output.style),
+      [&](const PhotoSet& photos, const fs::path& file,
+          const SweepControl& control) {
+        return kind.write(photos, file, options.output, control);
+      },
+      written_line);
 }
 
-void AddMapCommand(CLI::App& app, const PageKind& kind) {
-  auto options = std::make_shared<OutputOptions>();
-  CLI::App* command = app.add_subcommand(
-      std::string(kind.command), "Write the " + std::string(kind.name) +
-                                     " map page of a folder's photographs");
-  AddFolderOptions(command, *options);
+std::string StylesHelp(const OutputKind& kind) {
   std::string styles;
   for (int style = 0; style < kind.style_count(); ++style) {
     if (style > 0) styles += ", ";
     styles += std::to_string(style) + " " +
               std::string(kind.style_names[static_cast<size_t>(style)]);
   }
-  command->add_option("--style", options->style, styles)
-      ->check(CLI::Range(0, kind.style_count() - 1));
-  AddMarkerOption(command, options->marker);
-  command->add_flag("--path", options->path,
-                    "Join the photographs with a path in list order");
-  command->footer(KeyedOutputFooter());
-  command->callback([&kind, options] {
-    throw CLI::RuntimeError(RunMapPage(kind, *options));
-  });
+  return styles;
+}
+
+void AddOpenMapOptions(CLI::App* command, OutputOptions& options) {
+  auto* tiles =
+      command
+          ->add_option("--tiles", options.tile_url,
+                       "Your own background map instead of the built-in "
+                       "list: a tile address with {z}, {x} and {y}, e.g. "
+                       "https://tiles.example.org/{z}/{x}/{y}.png")
+          ->check(
+              [](const std::string& url) { return TileTemplateProblem(url); });
+  auto* attribution =
+      command
+          ->add_option(
+              "--attribution", options.tile_attribution,
+              "The credit line your tile provider asks for (plain text)")
+          ->needs(tiles);
+  tiles->needs(attribution);
 }
 
 }  // namespace
 
-void AddOutputCommands(CLI::App& app) {
-  auto gpx_options = std::make_shared<OutputOptions>();
-  CLI::App* gpx = app.add_subcommand(
-      "gpx", "Write the positions of a folder's photographs to Data.gpx there");
-  AddFolderOptions(gpx, *gpx_options);
-  gpx->footer(OutputFooter());
-  gpx->callback(
-      [gpx_options] { throw CLI::RuntimeError(RunGpx(*gpx_options)); });
-
-  // The Open map has commands of its own (open_map_commands.cc).
-  for (const PageKind* kind : PageKinds()) {
-    if (kind->needs_key()) AddMapCommand(app, *kind);
+void AddOutputCommand(CLI::App& app, const OutputKind& kind) {
+  auto options = std::make_shared<CommandOptions>();
+  CLI::App* command =
+      app.add_subcommand(std::string(kind.command), std::string(kind.summary));
+  AddSweepOptions(command, options->sweep);
+  command->add_option("--program-folder", options->program_folder,
+                      "Folder holding the key files and pins/; default: the "
+                      "keys in ~/.config/rideridu ($XDG_CONFIG_HOME), pins/ "
+                      "beside this program");
+  command->footer(kind.needs_key() ? KeyedOutputFooter() : OutputFooter());
+  if (kind.style_count() > 1) {
+    command->add_option("--style", options->output.style, StylesHelp(kind))
+        ->check(CLI::Range(0, kind.style_count() - 1));
   }
+  if (kind.takes(kChooseMarker)) {
+    AddMarkerOption(command, options->output.marker_type);
+  }
+  if (kind.takes(kChoosePath)) {
+    command->add_flag("--path", options->output.show_path,
+                      "Join the photographs with a path in marker order");
+  }
+  if (kind.takes(kChooseTiles)) AddOpenMapOptions(command, options->output);
+  if (kind.takes(kChooseThumbnails)) {
+    command->add_flag(
+        "--embed-thumbnails", options->output.embed_thumbnails,
+        "Put the thumbnails inside the page, so that OpenMap.htm can be sent "
+        "alone (the photos it opens stay beside it); a warning names the size "
+        "above 50 MB");
+  }
+  command->callback(
+      [&kind, options] { throw CLI::RuntimeError(RunOutput(kind, *options)); });
+}
+
+void AddOutputCommands(CLI::App& app) {
+  for (const OutputKind* kind : OutputKinds()) AddOutputCommand(app, *kind);
 }
 
 }  // namespace rideridu::cli

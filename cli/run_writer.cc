@@ -3,10 +3,10 @@
 
 #include <stdexcept>
 
+#include "base/file_error.h"
 #include "cli/interrupt.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
-#include "base/file_error.h"
 #include "output/output_path.h"
 
 namespace rideridu::cli {
@@ -36,7 +36,7 @@ int RunWriter(const SweepCommandOptions& options, const std::string& usual_name,
       return true;
     };
     try {
-      result = write(photos, file, options.frame(), control);
+      result = write(photos, file, control);
     } catch (const std::runtime_error& e) {
       progress.Clear();
       const std::filesystem::path file_folder = file.parent_path();

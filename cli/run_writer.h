@@ -14,9 +14,9 @@
 namespace rideridu::cli {
 
 // Writes the output of `photos` to `file`.
-using Writer = std::function<OutputResult(
-    const PhotoSet& photos, const std::filesystem::path& file,
-    const FrameOptions& frame, const SweepControl& control)>;
+using Writer = std::function<OutputResult(const PhotoSet& photos,
+                                          const std::filesystem::path& file,
+                                          const SweepControl& control)>;
 
 // The line printed for a written file; by default the first line of the
 // writer's message ('A file "..." has been created ...').

@@ -109,16 +109,21 @@ bool IsSidecarFor(std::string_view sidecar_name, std::string_view photo_name) {
 
 std::optional<std::string> FindSidecarIn(
     std::string_view photo_name, const std::vector<std::string>& names) {
-  // Ranks: 0 NAME.EXT.xmp as spelled, 1 NAME.EXT.xmp in another case, 2
-  // NAME.xmp as spelled, 3 NAME.xmp in another case; among equals the first
-  // name in byte order, so the choice never depends on the listing's order.
+  // Ranks: 0 NAME.EXT.xmp exactly, 1 NAME.EXT spelled as the photo's with
+  // ".xmp" in another case, 2 NAME.EXT.xmp in another case; 3 to 5 the same
+  // for NAME.xmp. Among equals the first name in byte order, so the choice
+  // never depends on the listing's order.
   std::optional<std::string> best;
-  int best_rank = 4;
+  int best_rank = 6;
   for (const std::string& name : names) {
     if (!IsSidecarFor(name, photo_name)) continue;
     std::string_view base(name.data(), name.size() - 4);
-    int rank = base.size() == photo_name.size() ? 0 : 2;
-    if (base != photo_name.substr(0, base.size())) ++rank;
+    int rank = base.size() == photo_name.size() ? 0 : 3;
+    if (base != photo_name.substr(0, base.size())) {
+      rank += 2;
+    } else if (std::string_view(name).substr(base.size()) != ".xmp") {
+      rank += 1;
+    }
     if (rank < best_rank || (rank == best_rank && name < *best)) {
       best = name;
       best_rank = rank;

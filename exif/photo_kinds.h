@@ -40,7 +40,8 @@ bool HasReadableExtension(std::string_view file_name);
 bool IsSidecarFor(std::string_view sidecar_name, std::string_view photo_name);
 
 // The sidecar of `photo` in its folder (a regular file), or none. NAME.EXT.xmp
-// comes before NAME.xmp, and a name spelled as the photo's before other cases.
+// comes before NAME.xmp, and a name spelled as the photo's (with ".xmp") before
+// other cases.
 // Scans the folder: a caller that already holds the folder's names uses
 // FindSidecarIn instead.
 std::optional<std::filesystem::path> FindSidecar(

@@ -39,7 +39,7 @@ std::string BingCoordinate(int64_t microdegrees) {
          (whole > 0 ? std::to_string(whole) : "") + "." + fraction;
 }
 
-BingPageWriter::BingPageWriter(const MapPageOptions& options)
+BingPageWriter::BingPageWriter(const OutputOptions& options)
     : page_(embedded::kBingPageTemplate) {
   const int style = ValidStyle(options.style);
   SetKeyedPageSlots(page_, options);
@@ -61,14 +61,12 @@ std::string BingPageWriter::Record(const MarkerRecord& record) {
 std::string BingPageWriter::Tail() { return page_.Tail(); }
 
 OutputResult BingMapSelect(const PhotoSet& photos,
-                           const std::filesystem::path& page,
-                           const MapPageOptions& options,
-                           const FrameOptions& frame,
+                           const std::filesystem::path& file,
+                           const OutputOptions& options,
                            const SweepControl& control) {
   BingPageWriter writer(options);
-  return WriteOutput(
-      photos, {page, CreatedInFolderLine(page), "Cannot create Bing Map"},
-      writer, frame, control);
+  return WriteOutput(photos, {file, true, "Cannot create Bing Map"}, writer,
+                     options.frame, control);
 }
 
 }  // namespace rideridu

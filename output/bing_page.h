@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "map_page_options.h"
 #include "page_template.h"
 #include "writer_frame.h"
 
@@ -24,7 +23,7 @@ std::string BingCoordinate(int64_t microdegrees);
 // The page from output/templates/bing_page.html, every line ending in "\r\n".
 class BingPageWriter : public RecordWriter {
  public:
-  explicit BingPageWriter(const MapPageOptions& options);
+  explicit BingPageWriter(const OutputOptions& options);
   std::string Head() override;
   std::string Record(const MarkerRecord& record) override;
   std::string Tail() override;
@@ -35,9 +34,8 @@ class BingPageWriter : public RecordWriter {
 
 // As GoogleMapSelect, for the Bing page.
 OutputResult BingMapSelect(const PhotoSet& photos,
-                           const std::filesystem::path& page,
-                           const MapPageOptions& options,
-                           const FrameOptions& frame = {},
+                           const std::filesystem::path& file,
+                           const OutputOptions& options = {},
                            const SweepControl& control = {});
 
 }  // namespace rideridu

@@ -9,6 +9,7 @@
 
 #include "base/file_error.h"
 #include "output/atomic_file.h"
+#include "output/file_ownership.h"
 #include "output/map_keys.h"
 #include "output/small_file.h"
 
@@ -60,32 +61,6 @@ std::string KindOf(fs::file_type type) {
   }
 }
 
-#ifndef _WIN32
-// A group that holds the user alone, named after the user: Debian gives every
-// user one and a umask of 002, so its write permission is harmless.
-bool IsUsersPrivateGroup(gid_t group) {
-  char buffer[16384];
-  passwd user_entry;
-  passwd* user = nullptr;
-  if (::getpwuid_r(::geteuid(), &user_entry, buffer, sizeof(buffer) / 2,
-                   &user) != 0 ||
-      user == nullptr || user->pw_gid != group) {
-    return false;
-  }
-  struct group group_entry;
-  struct group* found = nullptr;
-  if (::getgrgid_r(group, &group_entry, buffer + sizeof(buffer) / 2,
-                   sizeof(buffer) / 2, &found) != 0 ||
-      found == nullptr || std::string(found->gr_name) != user->pw_name) {
-    return false;
-  }
-  for (char** member = found->gr_mem; *member != nullptr; ++member) {
-    if (std::string(*member) != user->pw_name) return false;
-  }
-  return true;
-}
-#endif
-
 }  // namespace
 
 fs::path UserConfigFolder() {
@@ -134,23 +109,6 @@ void MakePrivateFolder(const fs::path& folder) {
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     ThrowErrnoNaming(errno, folder);
   }
-#endif
-}
-
-std::string OwnershipProblem(uid_t owner, gid_t group, mode_t mode) {
-#ifdef _WIN32
-  return "";
-#else
-  if (owner != ::geteuid() && owner != 0) {
-    return "owned by another user (uid " + std::to_string(owner) + ")";
-  }
-  if ((mode & S_IWOTH) != 0 ||
-      ((mode & S_IWGRP) != 0 && !IsUsersPrivateGroup(group))) {
-    char octal[8];
-    std::snprintf(octal, sizeof(octal), "%04o", mode & 07777);
-    return std::string("writable by others (mode ") + octal + ")";
-  }
-  return "";
 #endif
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "output/file_ownership.h"
+
 namespace rideridu {
 
 // The settings file holds a folder path and three numbers; anything much
@@ -27,13 +29,6 @@ std::filesystem::path HomeFolder();
 // Throws FileError "<reason>: <folder>" when it cannot be made or something
 // else stands in its way ("Is a file, not a folder: <folder>").
 void MakePrivateFolder(const std::filesystem::path& folder);
-
-// Why a file or folder with this owner, group and mode may not hold the
-// user's settings or keys, judged as ssh judges its own files: "owned by
-// another user (uid N)" or "writable by others (mode 0NNN)"; empty when it
-// belongs to the user (or root) and nobody else may write it. The user's own
-// private group (Debian's user private groups, umask 002) may write.
-std::string OwnershipProblem(uid_t owner, gid_t group, mode_t mode);
 
 // Throws FileError "The <role> is <problem>: <folder> (which is <real
 // folder>)" when the folder `folder` leads to fails OwnershipProblem: another

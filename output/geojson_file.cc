@@ -2,8 +2,6 @@
 #include "geojson_file.h"
 
 #include "escape.h"
-#include "gpx_file.h"
-#include "open_map_page.h"
 #include "photo_link.h"
 #include "sweep/position_text.h"
 
@@ -20,7 +18,7 @@ std::string GeoJsonWriter::Record(const MarkerRecord& record) {
       record.altitude_centimetres
           ? CentimetresText(*record.altitude_centimetres)
           : "";
-  std::string datetime = OpenMapDateTime(record);
+  std::string datetime = ShownDateTimeText(record);
   if (record.taken && record.taken->offset_minutes) {
     datetime += OffsetText(*record.taken->offset_minutes);
   }
@@ -45,13 +43,12 @@ std::string GeoJsonWriter::Tail() { return "\r\n]}\r\n"; }
 
 OutputResult WriteGeoJsonFile(const PhotoSet& photos,
                               const std::filesystem::path& file,
-                              const FrameOptions& frame,
+                              const OutputOptions& options,
                               const SweepControl& control) {
   GeoJsonWriter writer;
   return WriteOutput(photos,
-                     {file, CreatedInFolderLine(file),
-                      "Cannot create " + file.filename().string()},
-                     writer, frame, control);
+                     {file, true, "Cannot create " + file.filename().string()},
+                     writer, options.frame, control);
 }
 
 }  // namespace rideridu

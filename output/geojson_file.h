@@ -27,7 +27,7 @@ class GeoJsonWriter : public RecordWriter {
 // it cannot be written.
 OutputResult WriteGeoJsonFile(const PhotoSet& photos,
                               const std::filesystem::path& file,
-                              const FrameOptions& frame = {},
+                              const OutputOptions& options = {},
                               const SweepControl& control = {});
 
 }  // namespace rideridu

@@ -25,7 +25,7 @@ std::string GoogleMapFileName(int style) {
   return kFileNames[ValidStyle(style)];
 }
 
-GooglePageWriter::GooglePageWriter(const MapPageOptions& options)
+GooglePageWriter::GooglePageWriter(const OutputOptions& options)
     : page_(embedded::kGooglePageTemplate) {
   const int style = ValidStyle(options.style);
   std::string block;
@@ -50,14 +50,12 @@ std::string GooglePageWriter::Record(const MarkerRecord& record) {
 std::string GooglePageWriter::Tail() { return page_.Tail(); }
 
 OutputResult GoogleMapSelect(const PhotoSet& photos,
-                             const std::filesystem::path& page,
-                             const MapPageOptions& options,
-                             const FrameOptions& frame,
+                             const std::filesystem::path& file,
+                             const OutputOptions& options,
                              const SweepControl& control) {
   GooglePageWriter writer(options);
-  return WriteOutput(
-      photos, {page, CreatedInFolderLine(page), "Cannot create Google Map"},
-      writer, frame, control);
+  return WriteOutput(photos, {file, true, "Cannot create Google Map"}, writer,
+                     options.frame, control);
 }
 
 }  // namespace rideridu

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "map_page_options.h"
 #include "page_template.h"
 #include "writer_frame.h"
 
@@ -20,7 +19,7 @@ std::string GoogleMapFileName(int style);
 // with the chosen style block; every line ends in "\r\n".
 class GooglePageWriter : public RecordWriter {
  public:
-  explicit GooglePageWriter(const MapPageOptions& options);
+  explicit GooglePageWriter(const OutputOptions& options);
   std::string Head() override;
   std::string Record(const MarkerRecord& record) override;
   std::string Tail() override;
@@ -34,9 +33,8 @@ class GooglePageWriter : public RecordWriter {
 // the message to show. Throws FileError when the page cannot be written; the
 // earlier page then stays as it was.
 OutputResult GoogleMapSelect(const PhotoSet& photos,
-                             const std::filesystem::path& page,
-                             const MapPageOptions& options,
-                             const FrameOptions& frame = {},
+                             const std::filesystem::path& file,
+                             const OutputOptions& options = {},
                              const SweepControl& control = {});
 
 }  // namespace rideridu

@@ -2,15 +2,10 @@
 #include "gpx_file.h"
 
 #include "escape.h"
-#include "sweep/position_text.h"
 #include "rideridu_version.h"
+#include "sweep/position_text.h"
 
 namespace rideridu {
-
-std::optional<std::string> GpxTime(const MarkerRecord& record) {
-  const std::optional<DateTime> utc = record.utc();
-  return utc ? IsoDateTime(*utc) : std::nullopt;
-}
 
 std::string GpxWriter::Head() {
   return std::string(
@@ -38,12 +33,12 @@ std::string GpxWriter::Tail() { return "</gpx>\r\n"; }
 
 OutputResult WriteGpxFile(const PhotoSet& photos,
                           const std::filesystem::path& file,
-                          const FrameOptions& frame,
+                          const OutputOptions& options,
                           const SweepControl& control) {
   GpxWriter writer;
   return WriteOutput(photos,
-                     {file, "", "Cannot create " + file.filename().string()},
-                     writer, frame, control);
+                     {file, false, "Cannot create " + file.filename().string()},
+                     writer, options.frame, control);
 }
 
 }  // namespace rideridu

@@ -12,11 +12,6 @@ namespace rideridu {
 
 inline constexpr const char* kGpxFileName = "Data.gpx";
 
-// The waypoint time: the moment in UTC ("2009-07-14T14:32:08Z") from the GPS
-// time stamp, else from the local date-time and its offset; nothing when only
-// a local time without offset is known, which GPX readers would take for UTC.
-std::optional<std::string> GpxTime(const MarkerRecord& record);
-
 // The document around the waypoints and one waypoint, in whole lines ending
 // in "\r\n"; every text is UTF-8 and XML-escaped.
 class GpxWriter : public RecordWriter {
@@ -32,7 +27,7 @@ class GpxWriter : public RecordWriter {
 // cannot be written; an earlier file stays as it was.
 OutputResult WriteGpxFile(const PhotoSet& photos,
                           const std::filesystem::path& file,
-                          const FrameOptions& frame = {},
+                          const OutputOptions& options = {},
                           const SweepControl& control = {});
 
 }  // namespace rideridu

@@ -20,7 +20,7 @@ std::string ScriptAltitude(const MarkerRecord& record) {
              : kNoAltitude;
 }
 
-void SetKeyedPageSlots(PageTemplate& page, const MapPageOptions& options) {
+void SetKeyedPageSlots(PageTemplate& page, const OutputOptions& options) {
   page.Set("KEY", PercentEncodeQueryValue(options.key))
       .Set("ICON",
            EscapeScriptText(options.pins_url_prefix +

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "map_page_options.h"
 #include "marker_record.h"
+#include "output/output_options.h"
 #include "page_template.h"
 
 namespace rideridu {
@@ -17,7 +17,7 @@ std::string MarkerLineTexts(const MarkerRecord& record);
 std::string ScriptAltitude(const MarkerRecord& record);
 
 // Sets KEY, ICON, PATH, DISTANCE_STEP and HAVERSINE.
-void SetKeyedPageSlots(PageTemplate& page, const MapPageOptions& options);
+void SetKeyedPageSlots(PageTemplate& page, const OutputOptions& options);
 
 // The style, or 0 when it is outside 0 to count - 1 (a hand-edited settings
 // file can hold any number).

@@ -2,8 +2,6 @@
 #include "kml_file.h"
 
 #include "escape.h"
-#include "gpx_file.h"
-#include "open_map_page.h"
 #include "photo_link.h"
 #include "sweep/position_text.h"
 
@@ -18,13 +16,6 @@ std::string Kilometres(long long metres) {
 }
 
 }  // namespace
-
-std::string FolderTitle(const std::filesystem::path& root) {
-  std::filesystem::path title =
-      std::filesystem::absolute(root).lexically_normal();
-  if (!title.has_filename()) title = title.parent_path();
-  return title.filename().empty() ? title.string() : title.filename().string();
-}
 
 std::string KmlWriter::Head() {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -51,7 +42,7 @@ std::string KmlWriter::Record(const MarkerRecord& record) {
   const std::string description =
       "<a href=\"" + photo + "\"><img src=\"" + photo +
       "\" width=\"320\"></a><br>Camera: " + XmlText(record.camera) +
-      "<br>Date-time: " + XmlText(OpenMapDateTime(record)) +
+      "<br>Date-time: " + XmlText(ShownDateTimeText(record)) +
       "<br>Latitude: <b>" + latitude + "</b><br>Longitude: <b>" + longitude +
       "</b><br>Altitude: <b>" + (altitude.empty() ? "---" : altitude + " m") +
       "</b><br>Distance: <b>" + Kilometres(record.distance_metres) + " km</b>";
@@ -79,14 +70,13 @@ std::string KmlWriter::Tail() {
 }
 
 OutputResult WriteKmlFile(const PhotoSet& photos,
-                          const std::filesystem::path& file, bool show_path,
-                          const FrameOptions& frame,
+                          const std::filesystem::path& file,
+                          const OutputOptions& options,
                           const SweepControl& control) {
-  KmlWriter writer(FolderTitle(photos.root), show_path);
+  KmlWriter writer(FolderTitle(photos.root), options.show_path);
   return WriteOutput(photos,
-                     {file, CreatedInFolderLine(file),
-                      "Cannot create " + file.filename().string()},
-                     writer, frame, control);
+                     {file, true, "Cannot create " + file.filename().string()},
+                     writer, options.frame, control);
 }
 
 }  // namespace rideridu

@@ -28,15 +28,11 @@ class KmlWriter : public RecordWriter {
   std::string path_coordinates_;
 };
 
-// The name of the photo folder `root` for a document title: its last
-// segment, or the whole path for "/".
-std::string FolderTitle(const std::filesystem::path& root);
-
 // Writes `file` atomically; no file without a marker. Throws FileError when
 // the file cannot be written.
 OutputResult WriteKmlFile(const PhotoSet& photos,
-                          const std::filesystem::path& file, bool show_path,
-                          const FrameOptions& frame = {},
+                          const std::filesystem::path& file,
+                          const OutputOptions& options = {},
                           const SweepControl& control = {});
 
 }  // namespace rideridu

@@ -5,7 +5,7 @@
 
 #include "base/file_error.h"
 #include "output/atomic_file.h"
-#include "output/config_folder.h"
+#include "output/file_ownership.h"
 #include "output/small_file.h"
 
 namespace rideridu {

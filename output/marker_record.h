@@ -56,4 +56,14 @@ struct MarkerRecord {
   std::optional<DateTime> utc() const;
 };
 
+// The moment in UTC as GPX and KML write it ("2009-07-14T14:32:08Z"), from
+// the GPS time stamp, else from the local date-time and its offset; nothing
+// when only a local time without offset is known, which their readers would
+// take for UTC.
+std::optional<std::string> GpxTime(const MarkerRecord& record);
+
+// The date-time as the Open map and KML show it, "2024-05-06 07:08:09"; a
+// text that is not a valid date-time stays as it is.
+std::string ShownDateTimeText(const MarkerRecord& record);
+
 }  // namespace rideridu

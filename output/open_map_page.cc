@@ -10,7 +10,6 @@
 
 #include "date_range.h"
 #include "escape.h"
-#include "kml_file.h"
 #include "leaflet_assets.h"
 #include "marker_icons.h"
 #include "page_templates.h"
@@ -183,15 +182,11 @@ std::string TileTemplateProblem(std::string_view url) {
   return "";
 }
 
-std::string OpenMapDateTime(const MarkerRecord& record) {
-  return record.taken ? ShownDateTime(*record.taken) : record.datetime_text;
-}
-
 namespace {
 
 // The settings script: tile layers, the marker icon, the path switch and where
 // the thumbnails are.
-std::string Settings(const MapPageOptions& options) {
+std::string Settings(const OutputOptions& options) {
   std::string tiles;
   if (!options.tile_url.empty()) {
     tiles = "[['Map'," + TemplateString(options.tile_url) +
@@ -222,7 +217,7 @@ std::string Settings(const MapPageOptions& options) {
 // address less its extension, in characters that neither markup references
 // nor percent-encoding change. Most names are, and leaving them out makes the
 // page about a fifth smaller.
-bool NameFollowsLink(const OpenMapPhoto& p) {
+bool NameFollowsLink(const MarkerRecord& p) {
   const size_t dot = p.link.rfind('.');
   const size_t slash = p.link.rfind('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
@@ -240,8 +235,9 @@ bool NameFollowsLink(const OpenMapPhoto& p) {
 // The photographs as columns (see templates/open_map.js). Texts that are not
 // addresses carry markup references and \u escapes only, and addresses are
 // percent-encoded, so no text can end the element or the string.
-void WritePhotoColumns(const std::vector<OpenMapPhoto>& photos,
-                       const std::function<void(std::string_view)>& write) {
+void WritePhotoColumns(std::span<const MarkerRecord> photos,
+                       std::span<const std::string> thumbnail_keys,
+                       const PageSink& write) {
   std::string out;
   auto column = [&](const char* name, auto value) {
     out += out.empty() ? "{\"" : ",\n\"";
@@ -260,35 +256,37 @@ void WritePhotoColumns(const std::vector<OpenMapPhoto>& photos,
   };
   std::map<std::string, int> camera_numbers;
   std::vector<const std::string*> cameras;
-  for (const OpenMapPhoto& p : photos) {
+  for (const MarkerRecord& p : photos) {
     if (camera_numbers.emplace(p.camera, cameras.size()).second) {
       cameras.push_back(&p.camera);
     }
   }
-  column("lat", [&](const OpenMapPhoto& p) {
+  column("lat", [&](const MarkerRecord& p) {
     out += std::to_string(p.latitude_microdegrees);
   });
-  column("lng", [&](const OpenMapPhoto& p) {
+  column("lng", [&](const MarkerRecord& p) {
     out += std::to_string(p.longitude_microdegrees);
   });
-  column("alt", [&](const OpenMapPhoto& p) {
+  column("alt", [&](const MarkerRecord& p) {
     out += p.altitude_centimetres ? std::to_string(*p.altitude_centimetres)
                                   : "null";
   });
-  column("t", [&](const OpenMapPhoto& p) {
+  column("t", [&](const MarkerRecord& p) {
     out += std::to_string(DateTimeNumber(p.taken));
   });
-  column("cam", [&](const OpenMapPhoto& p) {
+  column("cam", [&](const MarkerRecord& p) {
     out += std::to_string(camera_numbers.at(p.camera));
   });
-  column("n", [&](const OpenMapPhoto& p) {
+  column("n", [&](const MarkerRecord& p) {
     out += NameFollowsLink(p) ? "0" : '"' + EscapeScriptText(p.name) + '"';
   });
   column("p",
-         [&](const OpenMapPhoto& p) { out += '"' + PhotoUrl(p.link) + '"'; });
-  column("th", [&](const OpenMapPhoto& p) {
+         [&](const MarkerRecord& p) { out += '"' + PhotoUrl(p.link) + '"'; });
+  column("th", [&](const MarkerRecord& p) {
     out += '"';
-    if (p.thumbnail.size() == 16) out += p.thumbnail;
+    const size_t i = static_cast<size_t>(&p - photos.data());
+    if (i < thumbnail_keys.size() && thumbnail_keys[i].size() == 16)
+      out += thumbnail_keys[i];
     out += '"';
   });
   out += ",\n\"cams\":[";
@@ -300,13 +298,12 @@ void WritePhotoColumns(const std::vector<OpenMapPhoto>& photos,
   write(out);
 }
 
-void WriteEmbeddedThumbnails(
-    const std::vector<OpenMapPhoto>& photos,
-    const std::function<void(std::string_view)>& write) {
+void WriteEmbeddedThumbnails(std::span<const std::string> jpegs,
+                             const PageSink& write) {
   write("[");
-  for (size_t i = 0; i < photos.size(); ++i) {
+  for (size_t i = 0; i < jpegs.size(); ++i) {
     write(i ? ",\n\"" : "\"");
-    write(Base64(photos[i].thumbnail_jpeg));
+    write(Base64(jpegs[i]));
     write("\"");
   }
   write("]");
@@ -314,54 +311,37 @@ void WriteEmbeddedThumbnails(
 
 }  // namespace
 
-void WriteOpenMapPage(const MapPageOptions& options, const std::string& title,
-                      const std::vector<OpenMapPhoto>& photos,
-                      const std::function<void(std::string_view)>& write) {
-  const std::string settings = Settings(options);  // throws for a bad template
-  const std::string_view page = embedded::kOpenMapTemplate;
-  size_t at = 0;
-  for (size_t open = page.find("{{"); open != std::string_view::npos;
-       open = page.find("{{", at)) {
-    const size_t close = page.find("}}", open);
-    write(page.substr(at, open - at));
-    const std::string_view slot = page.substr(open + 2, close - open - 2);
-    at = close + 2;
-    if (slot == "TITLE") {
-      write(EscapeHtmlText(title));
-    } else if (slot == "LICENCES") {
-      write(embedded::kLeafletLicences);
-    } else if (slot == "LEAFLET_STYLE") {
-      write(LeafletStyle());
-    } else if (slot == "PAGE_STYLE") {
-      write(embedded::kOpenMapStyle);
-    } else if (slot == "LEAFLET_SCRIPT") {
-      write(embedded::kLeafletScript);
-    } else if (slot == "CLUSTER_SCRIPT") {
-      write(embedded::kSuperclusterScript);
-    } else if (slot == "PHOTO_COUNT") {
-      write(std::to_string(photos.size()));
-    } else if (slot == "CLUSTER_SERVICE") {
-      write(embedded::kOpenMapClusterScript);
-    } else if (slot == "SETTINGS") {
-      write(settings);
-    } else if (slot == "PHOTOS") {
-      WritePhotoColumns(photos, write);
-    } else if (slot == "THUMBNAILS") {
-      if (options.embed_thumbnails) {
-        WriteEmbeddedThumbnails(photos, write);
-      } else {
-        write("[]");
-      }
-    } else if (slot == "PAGE_SCRIPT") {
-      write(embedded::kOpenMapScript);
-    } else {
-      throw std::logic_error("unknown slot in the Open map template");
-    }
-  }
-  write(page.substr(at));
+void WriteOpenMapPage(const OutputOptions& options, const std::string& title,
+                      std::span<const MarkerRecord> records,
+                      std::span<const std::string> thumbnail_keys,
+                      std::span<const std::string> thumbnail_jpegs,
+                      const PageSink& write) {
+  PageTemplate page(embedded::kOpenMapTemplate, LineEnds::kAsWritten);
+  page.Set("SETTINGS", Settings(options))  // throws for a bad template
+      .Set("TITLE", EscapeHtmlText(title))
+      .Set("LICENCES", std::string(embedded::kLeafletLicences))
+      .Set("LEAFLET_STYLE", LeafletStyle())
+      .Set("PAGE_STYLE", std::string(embedded::kOpenMapStyle))
+      .Set("LEAFLET_SCRIPT", std::string(embedded::kLeafletScript))
+      .Set("CLUSTER_SCRIPT", std::string(embedded::kSuperclusterScript))
+      .Set("PHOTO_COUNT", std::to_string(records.size()))
+      .Set("CLUSTER_SERVICE", std::string(embedded::kOpenMapClusterScript))
+      .Set("PAGE_SCRIPT", std::string(embedded::kOpenMapScript))
+      .SetStream("PHOTOS",
+                 [&](const PageSink& sink) {
+                   WritePhotoColumns(records, thumbnail_keys, sink);
+                 })
+      .SetStream("THUMBNAILS", [&](const PageSink& sink) {
+        if (options.embed_thumbnails) {
+          WriteEmbeddedThumbnails(thumbnail_jpegs, sink);
+        } else {
+          sink("[]");
+        }
+      });
+  page.Write(write);
 }
 
-OpenMapWriter::OpenMapWriter(const MapPageOptions& options,
+OpenMapWriter::OpenMapWriter(const OutputOptions& options,
                              const std::filesystem::path& page_folder,
                              std::string title)
     : options_(options),
@@ -374,51 +354,42 @@ std::string OpenMapWriter::Head() {
 }
 
 std::string OpenMapWriter::Record(const MarkerRecord& record) {
-  OpenMapPhoto& photo = photos_.emplace_back();
-  photo.latitude_microdegrees = record.latitude_microdegrees;
-  photo.longitude_microdegrees = record.longitude_microdegrees;
-  photo.altitude_centimetres = record.altitude_centimetres;
-  photo.taken = record.taken;
-  photo.camera = record.camera;
-  photo.name = record.name;
-  photo.link = record.link;
-  photo.photo_path = record.photo_path;
+  records_.push_back(record);
   return "";
 }
 
 std::string OpenMapWriter::Tail() {
   // The thumbnails first: the page names each by its key.
   std::vector<ThumbnailJob> jobs;
-  jobs.reserve(photos_.size());
-  for (const OpenMapPhoto& p : photos_) {
+  jobs.reserve(records_.size());
+  for (const MarkerRecord& record : records_) {
     // The sweep does not look for a photograph's own thumbnail (a read the
     // other outputs do not need): the thumbnail maker finds it.
-    jobs.push_back({p.photo_path, p.link, std::nullopt});
+    jobs.push_back({record.photo_path, record.link, std::nullopt});
   }
   const ThumbnailRun thumbnails = UpdateThumbnails(page_folder_, jobs);
-  for (size_t i = 0; i < photos_.size(); ++i) {
-    photos_[i].thumbnail = thumbnails.keys[i];
-    if (options_.embed_thumbnails) {
-      photos_[i].thumbnail_jpeg =
-          ReadThumbnail(page_folder_, thumbnails.keys[i]);
+  std::vector<std::string> jpegs;
+  if (options_.embed_thumbnails) {
+    jpegs.reserve(records_.size());
+    for (const std::string& key : thumbnails.keys) {
+      jpegs.push_back(ReadThumbnail(page_folder_, key));
     }
   }
   std::string page;
-  WriteOpenMapPage(options_, title_, photos_,
+  WriteOpenMapPage(options_, title_, records_, thumbnails.keys, jpegs,
                    [&](std::string_view bytes) { page += bytes; });
   page_bytes_ = page.size();
   return page;
 }
 
 OutputResult OpenMapSelect(const PhotoSet& photos,
-                           const std::filesystem::path& page,
-                           const MapPageOptions& options,
-                           const FrameOptions& frame,
+                           const std::filesystem::path& file,
+                           const OutputOptions& options,
                            const SweepControl& control) {
-  OpenMapWriter writer(options, page.parent_path(), FolderTitle(photos.root));
-  OutputResult result = WriteOutput(
-      photos, {page, CreatedInFolderLine(page), "Cannot create Open Map"},
-      writer, frame, control);
+  OpenMapWriter writer(options, file.parent_path(), FolderTitle(photos.root));
+  OutputResult result =
+      WriteOutput(photos, {file, true, "Cannot create Open Map"}, writer,
+                  options.frame, control);
   if (result.written && options.embed_thumbnails &&
       writer.page_bytes() > kOpenMapLargePageBytes) {
     result.message += "\nWarning: the page is " +

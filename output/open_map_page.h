@@ -9,13 +9,15 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "map_page_options.h"
-#include "thumbnails.h"
-#include "writer_frame.h"
+#include "output/output_options.h"
+#include "output/page_template.h"
+#include "output/thumbnails.h"
+#include "output/writer_frame.h"
 
 namespace rideridu {
 
@@ -30,33 +32,17 @@ inline constexpr uint64_t kOpenMapLargePageBytes = 50'000'000;
 // Otherwise the reason, for the user.
 std::string TileTemplateProblem(std::string_view url);
 
-// The date-time as the page shows and sorts it, "2024-05-06 07:08:09"; a
-// text that is not a valid date-time stays as it is.
-std::string OpenMapDateTime(const MarkerRecord& record);
-
-// One photograph on the page.
-struct OpenMapPhoto {
-  int64_t latitude_microdegrees = 0;
-  int64_t longitude_microdegrees = 0;
-  std::optional<int64_t> altitude_centimetres;
-  std::optional<DateTime> taken;  // none: no valid date-time
-  std::string camera;             // any bytes
-  std::string name;               // MarkerRecord::name
-  // From the page's folder, '/' between parts, not yet percent-encoded
-  // (MarkerRecord::link).
-  std::string link;
-  std::string thumbnail;  // its name in OpenMap_files, without ".jpg"
-  // The thumbnail's JPEG bytes, for a page that carries its thumbnails.
-  std::string thumbnail_jpeg;
-  std::filesystem::path photo_path;  // where the photograph can be read
-};
-
-// Writes the page for `photos` (in the order shown) in pieces to `write`.
-// `title` is the photographs' folder name (any bytes; escaped here). Throws
+// Writes the page in pieces to `write`: `records` in the order shown, each
+// with its thumbnail's name in OpenMap_files (`thumbnail_keys`, one per
+// record or none) and, for a page that carries its thumbnails, their JPEG
+// bytes (`thumbnail_jpegs`, one per record or none). `title` is the
+// photographs' folder name (any bytes; escaped here). Throws
 // std::invalid_argument when options.tile_url is not a usable template.
-void WriteOpenMapPage(const MapPageOptions& options, const std::string& title,
-                      const std::vector<OpenMapPhoto>& photos,
-                      const std::function<void(std::string_view)>& write);
+void WriteOpenMapPage(const OutputOptions& options, const std::string& title,
+                      std::span<const MarkerRecord> records,
+                      std::span<const std::string> thumbnail_keys,
+                      std::span<const std::string> thumbnail_jpegs,
+                      const PageSink& write);
 
 // The page as a record writer: the page's data are columns (every latitude,
 // then every longitude, ...), so the records are kept and the page, with the
@@ -65,7 +51,7 @@ void WriteOpenMapPage(const MapPageOptions& options, const std::string& title,
 // bad option ends the run before the sweep.
 class OpenMapWriter : public RecordWriter {
  public:
-  OpenMapWriter(const MapPageOptions& options,
+  OpenMapWriter(const OutputOptions& options,
                 const std::filesystem::path& page_folder, std::string title);
   std::string Head() override;
   std::string Record(const MarkerRecord& record) override;
@@ -73,13 +59,13 @@ class OpenMapWriter : public RecordWriter {
 
   // The page's size as the tail wrote it; 0 before.
   uint64_t page_bytes() const { return page_bytes_; }
-  int photo_count() const { return static_cast<int>(photos_.size()); }
+  int photo_count() const { return static_cast<int>(records_.size()); }
 
  private:
-  MapPageOptions options_;
+  OutputOptions options_;
   std::filesystem::path page_folder_;
   std::string title_;
-  std::vector<OpenMapPhoto> photos_;
+  std::vector<MarkerRecord> records_;
   uint64_t page_bytes_ = 0;
 };
 
@@ -89,9 +75,8 @@ class OpenMapWriter : public RecordWriter {
 // page or a thumbnail cannot be written, std::invalid_argument for a bad tile
 // template.
 OutputResult OpenMapSelect(const PhotoSet& photos,
-                           const std::filesystem::path& page,
-                           const MapPageOptions& options,
-                           const FrameOptions& frame = {},
+                           const std::filesystem::path& file,
+                           const OutputOptions& options = {},
                            const SweepControl& control = {});
 
 }  // namespace rideridu

@@ -52,9 +52,10 @@ std::string SkippedPhotosLine(const std::vector<SkippedPhoto>& skipped) {
   return line + folders;
 }
 
-void FinishOutput(const SweepResult& sweep, int photo_count, AtomicFile& file,
-                  std::string_view tail, std::string_view written_line,
-                  std::string_view cannot_line, OutputResult& result) {
+void FinishOutput(const SweepResult& sweep, int photo_count, int outside_dates,
+                  AtomicFile& file, std::string_view tail,
+                  std::string_view written_line, std::string_view cannot_line,
+                  OutputResult& result) {
   result.photo_count = photo_count;
   result.marker_count = sweep.marker_count;
   result.skipped = sweep.skipped;
@@ -88,9 +89,12 @@ void FinishOutput(const SweepResult& sweep, int photo_count, AtomicFile& file,
     }
     const bool none_readable =
         photo_count > 0 && unreadable == size_t(photo_count);
-    message = std::string(none_readable ? "  No photograph could be read\n"
-                                        : "  No GPS data present\n") +
-              std::string(cannot_line);
+    message = none_readable ? "  No photograph could be read\n"
+              : outside_dates > 0
+                  ? "  No photograph with a position was taken within the "
+                    "dates\n"
+                  : "  No GPS data present\n";
+    message += cannot_line;
   }
   const std::string skipped_line = SkippedPhotosLine(result.skipped);
   if (!skipped_line.empty()) {

@@ -49,13 +49,16 @@ std::string SkippedPhotosLine(const std::vector<SkippedPhoto>& skipped);
 // lost network share) or found no position leaves an earlier file as it was:
 // then `file` is discarded. Otherwise `tail` is written and the file replaces
 // the target. The message counts "No photograph could be read" only when
-// every photograph was unreadable. `written_line` is the message of a written
+// every photograph was unreadable, and "No photograph with a position was
+// taken within the dates" when the date range left every marker out
+// (`outside_dates` of them). `written_line` is the message of a written
 // file (may be empty), `cannot_line` the second line of the messages of a file
 // not written
 // ("Cannot create Google Map"). Throws FileError("Folder not found") when the
 // folder has gone during the run, and any error of the final write.
-void FinishOutput(const SweepResult& sweep, int photo_count, AtomicFile& file,
-                  std::string_view tail, std::string_view written_line,
-                  std::string_view cannot_line, OutputResult& result);
+void FinishOutput(const SweepResult& sweep, int photo_count, int outside_dates,
+                  AtomicFile& file, std::string_view tail,
+                  std::string_view written_line, std::string_view cannot_line,
+                  OutputResult& result);
 
 }  // namespace rideridu

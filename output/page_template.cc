@@ -8,11 +8,14 @@ namespace {
 
 constexpr std::string_view kMarkers = "{{MARKERS}}";
 
-void AppendWithCrLf(std::string& out, std::string_view text) {
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
     out += text[i];
   }
+  return out;
 }
 
 }  // namespace
@@ -22,18 +25,30 @@ PageTemplate& PageTemplate::Set(std::string_view name, std::string value) {
   return *this;
 }
 
+PageTemplate& PageTemplate::SetStream(
+    std::string_view name, std::function<void(const PageSink&)> write) {
+  streams_.insert_or_assign(std::string(name), std::move(write));
+  return *this;
+}
+
 PageTemplate& PageTemplate::Section(std::string_view name, bool keep) {
   sections_.insert_or_assign(std::string(name), keep);
   return *this;
 }
 
-std::string PageTemplate::FillPart(std::string_view part) const {
-  std::string out;
-  out.reserve(part.size());
+void PageTemplate::FillPart(std::string_view part, const PageSink& sink) const {
+  auto text = [&](std::string_view piece) {
+    if (piece.empty()) return;
+    if (line_ends_ == LineEnds::kCrLf) {
+      sink(WithCrLf(piece));
+    } else {
+      sink(piece);
+    }
+  };
   size_t at = 0;
   while (at < part.size()) {
     const size_t open = part.find("{{", at);
-    AppendWithCrLf(out, part.substr(at, open - at));
+    text(part.substr(at, open == std::string_view::npos ? open : open - at));
     if (open == std::string_view::npos) break;
     const size_t close = part.find("}}", open);
     if (close == std::string_view::npos) {
@@ -54,17 +69,26 @@ std::string PageTemplate::FillPart(std::string_view part) const {
         throw std::logic_error("page template: section " +
                                std::string(section) + " not closed");
       }
-      if (keep->second) out += FillPart(part.substr(at, end_at - at));
+      if (keep->second) FillPart(part.substr(at, end_at - at), sink);
       at = end_at + end.size();
       continue;
     }
-    const auto value = slots_.find(name);
-    if (value == slots_.end()) {
+    if (const auto value = slots_.find(name); value != slots_.end()) {
+      sink(value->second);
+    } else if (const auto stream = streams_.find(name);
+               stream != streams_.end()) {
+      stream->second(sink);
+    } else {
       throw std::logic_error("page template: slot " + std::string(name) +
                              " not set");
     }
-    out += value->second;
   }
+}
+
+std::string PageTemplate::FillPart(std::string_view part) const {
+  std::string out;
+  out.reserve(part.size());
+  FillPart(part, [&out](std::string_view piece) { out += piece; });
   return out;
 }
 
@@ -80,6 +104,8 @@ std::string PageTemplate::Tail() const {
 }
 
 std::string PageTemplate::Fill() const { return FillPart(text_); }
+
+void PageTemplate::Write(const PageSink& sink) const { FillPart(text_, sink); }
 
 std::string PageFragment(std::string_view text) {
   std::string out = PageTemplate(text).Fill();

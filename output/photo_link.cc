@@ -101,4 +101,11 @@ std::string ShownName(std::string_view bytes) {
   return out;
 }
 
+std::string FolderTitle(const std::filesystem::path& root) {
+  std::filesystem::path title =
+      std::filesystem::absolute(root).lexically_normal();
+  if (!title.has_filename()) title = title.parent_path();
+  return title.filename().empty() ? title.string() : title.filename().string();
+}
+
 }  // namespace rideridu

@@ -28,4 +28,8 @@ std::string PhotoUrl(std::string_view link);
 // becomes "\\" so that no other name can look the same.
 std::string ShownName(std::string_view bytes);
 
+// The name of the photo folder `root` for a document title: its last
+// segment, or the whole path for "/".
+std::string FolderTitle(const std::filesystem::path& root);
+
 }  // namespace rideridu

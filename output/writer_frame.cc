@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "atomic_file.h"
-#include "sweep/photo_files.h"
 #include "photo_link.h"
 #include "running_distance.h"
+#include "sweep/photo_files.h"
 
 namespace rideridu {
 namespace {
@@ -33,27 +33,21 @@ MarkerRecord MakeRecord(const PhotoSet& photos, const std::string& link_base,
 
 }  // namespace
 
-std::string CreatedInFolderLine(const std::filesystem::path& file) {
-  return "A file \"" + file.filename().string() +
-         "\" has been created in the folder containing the photographs";
-}
-
 namespace {
 
-// The written line as it stands, unless it claims the photographs' folder for
-// a file written elsewhere: then it names the folder the file is in.
-std::string WrittenLine(const OutputTarget& target,
+// 'A file "x" has been created in the folder containing the photographs', or
+// in the folder it went to when that is another.
+std::string WrittenLine(const std::filesystem::path& file,
                         const std::filesystem::path& photo_root) {
-  if (target.written_line != CreatedInFolderLine(target.file))
-    return target.written_line;
-  const std::filesystem::path folder = target.file.parent_path().empty()
+  const std::string created =
+      "A file \"" + file.filename().string() + "\" has been created in the ";
+  const std::filesystem::path folder = file.parent_path().empty()
                                            ? std::filesystem::path(".")
-                                           : target.file.parent_path();
+                                           : file.parent_path();
   std::error_code ec;
   if (std::filesystem::equivalent(folder, photo_root, ec))
-    return target.written_line;
-  return "A file \"" + target.file.filename().string() +
-         "\" has been created in the folder " + folder.string();
+    return created + "folder containing the photographs";
+  return created + "folder " + folder.string();
 }
 
 }  // namespace
@@ -65,7 +59,8 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
   result.file_name = target.file.filename().string();
   result.path = target.file;
   const std::string head = writer.Head();
-  const std::string written_line = WrittenLine(target, photos.root);
+  const std::string written_line =
+      target.announce_written ? WrittenLine(target.file, photos.root) : "";
   // Created before the sweep, so an unwritable folder is reported at once.
   AtomicFile file(target.file);
   file.Write(head);
@@ -113,18 +108,9 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
   // Photographs the walk left out were given to the run as much as the rest.
   size_t photo_count = photos.paths.size();
   for (const WalkSkip& skip : photos.skipped) photo_count += !skip.folder;
-  FinishOutput(sweep, static_cast<int>(photo_count), file,
+  FinishOutput(sweep, static_cast<int>(photo_count), outside_dates, file,
                sweep.marker_count > 0 && !sweep.cancelled ? writer.Tail() : "",
                written_line, target.cannot_line, result);
-  if (outside_dates > 0 && sweep.marker_count == 0 && !sweep.cancelled) {
-    const std::string no_gps = "No GPS data present";
-    if (const size_t at = result.message.find(no_gps);
-        at != std::string::npos) {
-      result.message.replace(
-          at, no_gps.size(),
-          "No photograph with a position was taken within the dates");
-    }
-  }
   return result;
 }
 

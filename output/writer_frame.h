@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "date_range.h"
-#include "marker_record.h"
+#include "output/marker_record.h"
+#include "output/output_options.h"
+#include "output/output_result.h"
 #include "sweep/marker_sweep.h"
-#include "output_result.h"
 
 namespace rideridu {
 
@@ -28,37 +28,17 @@ class RecordWriter {
   virtual std::string Tail() = 0;
 };
 
-enum class MarkerOrder {
-  kName,  // the list's order (path order)
-  kTime,  // by date-time taken as the camera's clock shows it; photographs
-          // without a valid one last, in list order
-};
-
-struct FrameOptions {
-  MarkerOrder order = MarkerOrder::kName;
-  bool keep_zero = false;  // write photographs at exactly 0° 0°
-  // Only photographs taken within these dates (--from, --to); a photograph
-  // without a valid date-time is outside every limited range.
-  DateRange dates = {};
-  // Threads that read (SweepOptions::jobs); 0 chooses the default.
-  int jobs = 0;
-};
-
 // The output file and what the messages say about it.
 struct OutputTarget {
   std::filesystem::path file;  // where the output goes (any folder)
-  // The message of a written file (may be empty), e.g. 'A file "x.htm" has
-  // been created in the folder containing the photographs'.
-  std::string written_line;
+  // Whether a written file is announced: 'A file "x.htm" has been created in
+  // the folder containing the photographs', or '... in the folder <folder>'
+  // when it went elsewhere. GPX says nothing when all went well.
+  bool announce_written = true;
   // The second message line of a file not written: "Cannot create Google
   // Map", "Cannot create Data.gpx".
   std::string cannot_line;
 };
-
-// 'A file "<file name>" has been created in the folder containing the
-// photographs': the written line of the pages, KML and GeoJSON. WriteOutput
-// makes it say where the file went when that is another folder.
-std::string CreatedInFolderLine(const std::filesystem::path& file);
 
 // Sweeps `photos`, builds one record per photograph with a usable position
 // (link relative to target.file's folder), orders them, and writes

@@ -13,6 +13,7 @@
 #include "exif/photo_listing.h"
 #include "exif/photo_position.h"
 #include "sweep/library_walk.h"
+#include "sweep/read_pool.h"
 
 namespace rideridu {
 
@@ -58,10 +59,6 @@ struct SweepCounts {
   size_t with_position = 0;
   size_t skipped = 0;
 };
-
-// Called before each photograph (done = photographs read so far) and once at
-// the end (done == total); returning false cancels the sweep.
-using SweepProgress = std::function<bool(int done, int total)>;
 
 // How a run is watched and stopped: the progress callback, and a flag another
 // thread (a window's Cancel, a signal handler's flag) may set.

@@ -11,9 +11,12 @@
 #include "exif/photo_listing.h"
 #include "exif/photo_position.h"
 #include "sweep/library_walk.h"
-#include "sweep/marker_sweep.h"
 
 namespace rideridu {
+
+// Called before each photograph (done = photographs read so far) and once at
+// the end (done == total); returning false cancels the sweep.
+using SweepProgress = std::function<bool(int done, int total)>;
 
 // One photograph's read: its position, or the error that ended the read.
 struct PhotoRead {

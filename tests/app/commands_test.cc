@@ -104,7 +104,7 @@ class CommandsTest : public QObject {
     const std::string stored =
         folder.toStdString() + "\r\n" + numbers.toStdString();
     fixture.WriteUserFile("zoravi.ini", stored);
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
 
     QCOMPARE(window.browser().Folder(),
              folder_exists ? fixture.photo_folder() : fixture.program_folder());
@@ -132,7 +132,7 @@ class CommandsTest : public QObject {
     WindowFixture fixture;
     fixture.WritePhoto("a.jpg", rideridu::testing::NoGpsJpeg());
     {
-      rideridu::TMainForm& window = fixture.Open();
+      rideridu::MainWindow& window = fixture.Open();
       window.browser().OpenFolder(fixture.photo_folder());
       fixture.ClickFile("a.jpg");
       QTest::mouseClick(fixture.Find<QRadioButton>("marker10"), Qt::LeftButton);
@@ -144,7 +144,7 @@ class CommandsTest : public QObject {
     }
     QCOMPARE(fixture.ReadUserFile("zoravi.ini"),
              fixture.photo_folder().toStdString() + "\r\n2\r\n3\r\n10\r\n");
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     QVERIFY(fixture.Find<QRadioButton>("marker10")->isChecked());
     QCOMPARE(window.GoogleMapStyle(), 2);
     QCOMPARE(window.BingMapStyle(), 3);
@@ -155,7 +155,7 @@ class CommandsTest : public QObject {
     WindowFixture fixture;
     // A folder where the file should be: it can be neither read nor replaced.
     QVERIFY(QDir(fixture.user_folder()).mkdir("zoravi.ini"));
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});
     QVERIFY(window.isVisible());
     QCOMPARE(window.browser().Folder(), fixture.program_folder());
@@ -170,7 +170,7 @@ class CommandsTest : public QObject {
     fixture.WriteUserFile("zoravi.ini", fixture.photo_folder().toStdString() +
                                             "\r\n2\r\n3\r\n4\r\n");
     fixture.WriteUserFile("googleKey.txt", "G-KEY");
-    rideridu::TMainForm& window = fixture.OpenWithoutUserFolder();
+    rideridu::MainWindow& window = fixture.OpenWithoutUserFolder();
     QCOMPARE(window.browser().Folder(), fixture.program_folder());
     QCOMPARE(window.GoogleMapStyle(), 0);
     QTest::mouseClick(fixture.Find<QRadioButton>("googleStyle2"),
@@ -196,7 +196,7 @@ class CommandsTest : public QObject {
     WriteThreePhotos(fixture);
     fixture.WriteUserFile("googleKey.txt", "G-KEY");
     fixture.WriteUserFile("bingKey.txt", "B-KEY");
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
 
     QTest::mouseClick(fixture.Find<QPushButton>("createGooglePage"),
@@ -266,7 +266,7 @@ class CommandsTest : public QObject {
     QFETCH(QString, opened);
     WindowFixture fixture;
     WriteThreePhotos(fixture);
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     QStringList calls;
     window.SetDocumentOpener([&](const QString& path) {
@@ -274,7 +274,7 @@ class CommandsTest : public QObject {
       return true;
     });
     fixture.boxes.output_choice = rideridu::OutputChoice(choice);
-    window.CreateOpenMap();
+    window.Write(rideridu::kOpenMap);
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});
     QVERIFY(fixture.boxes.shown[0].output_written);
     QCOMPARE(calls, opened.isNull()
@@ -282,7 +282,7 @@ class CommandsTest : public QObject {
                         : QStringList{fixture.photo_folder() + opened});
     // An opener that cannot start anything is told.
     window.SetDocumentOpener([](const QString&) { return false; });
-    window.CreateOpenMap();
+    window.Write(rideridu::kOpenMap);
     QCOMPARE(fixture.boxes.shown.size(),
              opened.isNull() ? size_t{2} : size_t{3});
   }
@@ -295,13 +295,13 @@ class CommandsTest : public QObject {
                        rideridu::testing::GeotaggedJpeg(40.0, 3.0));
     fixture.WritePhoto("Day 2/Evening/e.jpg",
                        rideridu::testing::GeotaggedJpeg(41.0, 4.0));
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
-    window.SaveGpx();
+    window.Write(rideridu::kGpxData);
     QCOMPARE(ReadFileAt(fixture.photo_folder() + "/Data.gpx").find("<name>d"),
              std::string::npos);
     fixture.Find<QCheckBox>("includeSubfolders")->setChecked(true);
-    window.SaveGpx();
+    window.Write(rideridu::kGpxData);
     const std::string gpx = ReadFileAt(fixture.photo_folder() + "/Data.gpx");
     for (const char* name : {"a", "c", "d", "e"}) {
       QVERIFY2(gpx.find(name + std::string("</name>")) != std::string::npos,
@@ -318,16 +318,16 @@ class CommandsTest : public QObject {
     fixture.WritePhoto("broken.jpg",
                        rideridu::testing::GeotaggedJpeg(1, 2).substr(0, 60));
     fixture.WriteUserFile("googleKey.txt", "K");
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
-    window.CreateGooglePage();
+    window.Write(rideridu::kGoogleMap);
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});
     QVERIFY(fixture.boxes.shown[0].text.startsWith(
         "  No GPS data present\nCannot create Google Map"));
     QVERIFY(fixture.boxes.shown[0].text.contains("broken.jpg"));
     QVERIFY(
         !QFileInfo::exists(fixture.photo_folder() + "/GoogleSatelliteMap.htm"));
-    window.SaveGpx();
+    window.Write(rideridu::kGpxData);
     QCOMPARE(fixture.boxes.shown.size(), size_t{2});
     QVERIFY(fixture.boxes.shown[1].text.contains("broken.jpg"));
   }
@@ -347,7 +347,7 @@ class CommandsTest : public QObject {
       fixture.WriteUserFile("googleKey.txt", key_file_text.toStdString());
       fixture.WriteUserFile("bingKey.txt", key_file_text.toStdString());
     }
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     QTest::mouseClick(fixture.Find<QPushButton>("createGooglePage"),
                       Qt::LeftButton);
@@ -362,7 +362,7 @@ class CommandsTest : public QObject {
 
   void keyPanelsStoreTheKeyOwnerOnly() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.EnterKey(window.bing());
     window.EnterKey(window.google());
     QVERIFY(fixture.Find<QWidget>("googleKeyPanel")->isVisible());
@@ -397,7 +397,7 @@ class CommandsTest : public QObject {
                          rideridu::testing::GeotaggedJpeg(10 + i, 20));
     }
     fixture.WritePhoto("Data.gpx", "earlier");
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     bool cancelled = false;
     QTimer::singleShot(0, [&] {
@@ -407,7 +407,7 @@ class CommandsTest : public QObject {
         cancelled = true;
       }
     });
-    window.SaveGpx();
+    window.Write(rideridu::kGpxData);
     QVERIFY(cancelled);
     QCOMPARE(ReadFileAt(fixture.photo_folder() + "/Data.gpx"),
              std::string("earlier"));
@@ -416,7 +416,7 @@ class CommandsTest : public QObject {
 
   void aboutOpensCentredAndTellsAMissingIcon() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.ShowAbout();
     // No icon in this program folder: the texts show, the error is told.
     QCOMPARE(fixture.boxes.shown.size(), size_t{1});

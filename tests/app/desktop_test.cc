@@ -46,7 +46,7 @@ class DesktopTest : public QObject {
   void settingsAndKeysStayInTheUsersFolder() {
     WindowFixture fixture;
     fixture.WritePhoto("a.jpg", rideridu::testing::GeotaggedJpeg(48.85, 2.35));
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     window.EnterKey(window.google());
     fixture.Find<QLineEdit>("googleKeyEdit")->setText("K1");
@@ -63,7 +63,7 @@ class DesktopTest : public QObject {
 
   void firstStartShowsTheStylesACommandUses() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     QVERIFY(fixture.Find<QRadioButton>("googleStyle0")->isChecked());
     QVERIFY(fixture.Find<QRadioButton>("bingStyle0")->isChecked());
     QCOMPARE(window.GoogleMapStyle(), 0);
@@ -78,7 +78,7 @@ class DesktopTest : public QObject {
     fixture.WritePhoto("gone.jpg", rideridu::testing::NoGpsJpeg());
     fixture.WritePhoto("a.jpg", rideridu::testing::GeotaggedJpeg(1, 2));
     fixture.WriteUserFile("googleKey.txt", "K");
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
 
     fixture.WritePhoto("notes.jpg", "shopping list\n");
@@ -128,7 +128,7 @@ class DesktopTest : public QObject {
 
   void keyPanelTakesTheKeysOfADialog() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* panel = fixture.Find<QWidget>("googleKeyPanel");
@@ -168,7 +168,7 @@ class DesktopTest : public QObject {
   void savingTheKeyRunsTheMapCommandThatAskedForIt() {
     WindowFixture fixture;
     fixture.WritePhoto("a.jpg", rideridu::testing::GeotaggedJpeg(48.85, 2.35));
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     QTest::mouseClick(fixture.Find<QPushButton>("createBingPage"),
                       Qt::LeftButton);
@@ -196,7 +196,7 @@ class DesktopTest : public QObject {
     WindowFixture fixture;
     QFile::copy(QStringLiteral(RIDERIDU_STAGE_DIR) + "/icon.ico",
                 fixture.program_folder() + "/icon.ico");
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.ShowAbout();
     window.ShowAbout();
     const auto abouts = window.findChildren<QWidget*>("AboutWindow");
@@ -219,7 +219,7 @@ class DesktopTest : public QObject {
     WindowFixture fixture;
     fixture.WriteUserFile("zoravi.ini", fixture.photo_folder().toStdString() +
                                             "\r\n2\r\n1\r\n9\r\n");
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* marker9 = fixture.Find<QRadioButton>("marker9");
@@ -262,7 +262,7 @@ class DesktopTest : public QObject {
   void everyControlShowsItsFocus() {
     WindowFixture fixture;
     fixture.WritePhoto("a.jpg", rideridu::testing::NoGpsJpeg());
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     fixture.ClickFile("a.jpg");
     window.activateWindow();
@@ -311,7 +311,7 @@ class DesktopTest : public QObject {
 
   void helpOpensTheManualBesideTheProgramOrNamesIt() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     QStringList opened;
     window.SetDocumentOpener([&](const QString& path) {
       opened << path;
@@ -339,7 +339,7 @@ class DesktopTest : public QObject {
   // controls outside the menus are Tab stops.
   void theKeyboardReachesEveryCommand() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* bar = fixture.Find<QMenuBar>("menuBar");
@@ -383,7 +383,7 @@ class DesktopTest : public QObject {
         {"saveGpxAction", "Ctrl+S"},
         {"saveKmlAction", "Ctrl+K"},
         {"saveGeoJsonAction", "Ctrl+J"},
-        {"saveGpxAsAction", "Ctrl+Shift+S"},
+        {"saveAsGpxAction", "Ctrl+Shift+S"},
     };
     for (const auto& [name, keys] : shortcuts) {
       auto* action = fixture.Find<QAction>(name);
@@ -423,7 +423,7 @@ class DesktopTest : public QObject {
 
   void aSecondStartBringsTheWindowBack() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     QTemporaryDir sockets;
     const QString name = sockets.path() + "/first.socket";
     rideridu::FirstInstanceListener listener(&window);

@@ -90,7 +90,7 @@ class LayoutTest : public QObject {
 
   void theWindowFitsTheScreen() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     const QRect screen = window.screen()->availableGeometry();
     QVERIFY2(screen.contains(window.frameGeometry()),
              qPrintable(QString("window %1,%2 %3x%4 on a screen of %5x%6")
@@ -117,7 +117,7 @@ class LayoutTest : public QObject {
     WindowFixture fixture;
     fixture.WritePhoto("A photograph with a rather long name indeed.jpg",
                        rideridu::testing::NoGpsJpeg());
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     if (size != "first") window.resize(window.minimumSize());
     if (size == "panel") window.EnterKey(window.google());
@@ -134,7 +134,7 @@ class LayoutTest : public QObject {
 
   void theAboutWindowFitsTheScreen() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.ShowAbout();
     auto* about = window.findChild<QWidget*>("AboutWindow");
     QVERIFY(about != nullptr);

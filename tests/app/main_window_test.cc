@@ -58,7 +58,7 @@ class MainWindowTest : public QObject {
  private slots:
   void opensWithTitleAndGrowsItsLists() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     QCOMPARE(window.windowTitle(), QString("Rideridu - Version 2.06"));
     QVERIFY(window.minimumSize().width() <= 1024);
     QVERIFY(window.minimumSize().height() <= 640);
@@ -93,7 +93,7 @@ class MainWindowTest : public QObject {
     fixture.WritePhoto("Trip.jpg", rideridu::testing::PanasonicJpeg());
     // A photograph of the same name in the program folder must not be read.
     fixture.WriteProgramFile("Trip.jpg", rideridu::testing::NoExifJpeg());
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     fixture.ClickFile("Trip.jpg");
     QVERIFY(fixture.boxes.shown.empty());
@@ -144,7 +144,7 @@ class MainWindowTest : public QObject {
   void noExifNoticeIsDrawnInTheListColourAndKeepsTheCaption() {
     WindowFixture fixture;
     fixture.WritePhoto("plain.jpg", rideridu::testing::NoExifJpeg());
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     fixture.ClickFile("plain.jpg");
     auto* list = fixture.Find<QListWidget>("listing");
@@ -179,7 +179,7 @@ class MainWindowTest : public QObject {
     fixture.WritePhoto("c-cut.jpg",
                        rideridu::testing::GeotaggedJpeg(1, 2).substr(0, 60));
     fixture.WritePhoto("d.jpg", rideridu::testing::NoGpsJpeg());
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     QVERIFY(QFile::remove(fixture.photo_folder() + "/b-gone.jpg"));
     auto* files = fixture.Find<QListWidget>("fileList");
@@ -211,7 +211,7 @@ class MainWindowTest : public QObject {
       fixture.WritePhoto(name, rideridu::testing::NoGpsJpeg());
     }
     QDir(fixture.photo_folder()).mkdir("Sub");
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     QCOMPARE(window.browser().FileNames(),
              (std::vector<std::string>{"A.jpeg", "b.JPG", "c.jpg", "d.png",
@@ -287,7 +287,7 @@ class MainWindowTest : public QObject {
 
   void markerButtonsSetMarkerType() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     auto* marker10 = fixture.Find<QRadioButton>("marker10");
     QTest::mouseClick(marker10, Qt::LeftButton);
     QCOMPARE(window.MarkerType(), 10);

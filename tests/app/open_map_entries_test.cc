@@ -40,7 +40,7 @@ class OpenMapEntriesTest : public QObject {
     fixture.WritePhoto("a.jpg", rideridu::testing::GeotaggedJpeg(48.85, 2.35));
     fixture.WritePhoto("b.jpg", rideridu::testing::NoGpsJpeg());
     fixture.WritePhoto("c.jpg", rideridu::testing::GeotaggedJpeg(-33.9, 151.2));
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
     fixture.Find<QRadioButton>("marker6")->setChecked(true);
     fixture.Find<QRadioButton>("pathOn")->setChecked(true);
@@ -71,8 +71,8 @@ class OpenMapEntriesTest : public QObject {
 
   void aMissingKeysPanelSaysTheOpenMapNeedsNone() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
-    window.CreateGooglePage();
+    rideridu::MainWindow& window = fixture.Open();
+    window.Write(rideridu::kGoogleMap);
     QVERIFY(fixture.Find<QWidget>("googleKeyPanel")->isVisible());
     auto* line = fixture.Find<QLabel>("googleNoKeyLine");
     QVERIFY(line->isVisible());
@@ -88,17 +88,17 @@ class OpenMapEntriesTest : public QObject {
              QString("Insert Your Google Maps Key"));
     QCOMPARE(fixture.Find<QLabel>("bingKeyCaption")->text(),
              QString("Insert Your Bing Maps Key"));
-    window.CreateBingPage();
+    window.Write(rideridu::kBingMap);
     QVERIFY(fixture.Find<QLabel>("bingNoKeyLine")->isVisible());
   }
 
   void aFolderWithoutPositionsWritesNothing() {
     WindowFixture fixture;
     fixture.WritePhoto("b.jpg", rideridu::testing::NoGpsJpeg());
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.browser().OpenFolder(fixture.photo_folder());
-    window.CreateOpenMap();
-    window.SaveKml();
+    window.Write(rideridu::kOpenMap);
+    window.Write(rideridu::kKmlFile);
     QCOMPARE(fixture.boxes.shown.size(), size_t{2});
     QVERIFY(fixture.boxes.shown[0].text.startsWith(
         "  No GPS data present\nCannot create Open Map"));

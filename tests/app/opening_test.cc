@@ -81,7 +81,7 @@ class OpeningTest : public QObject {
     WindowFixture fixture;
     fixture.WritePhoto("a.jpg", rideridu::testing::NoGpsJpeg());
     fixture.WritePhoto("b.jpg", rideridu::testing::GeotaggedJpeg(1, 2));
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
 
     window.OpenPath(fixture.photo_folder());
     QCOMPARE(window.browser().Folder(), fixture.photo_folder());
@@ -107,7 +107,7 @@ class OpeningTest : public QObject {
     WindowFixture fixture;
     fixture.WritePhoto("a.jpg", rideridu::testing::NoGpsJpeg());
     const QString sub = MakeFolder(fixture.photo_folder(), "Dropped");
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     QVERIFY(window.acceptDrops());
     for (const QString& path : {sub, fixture.photo_folder() + "/a.jpg"}) {
       QMimeData data;
@@ -128,7 +128,7 @@ class OpeningTest : public QObject {
 
   void openFolderAsksForAFolder() {
     WindowFixture fixture;
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     fixture.boxes.folder_name = fixture.photo_folder();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -149,12 +149,12 @@ class OpeningTest : public QObject {
       folders << MakeFolder(fixture.photo_folder(), QString("f%1").arg(i));
     }
     {
-      rideridu::TMainForm& window = fixture.Open();
+      rideridu::MainWindow& window = fixture.Open();
       for (const QString& folder : folders) window.OpenPath(folder);
       window.OpenPath(folders[5]);  // again: moves to the top, once
       fixture.Close();
     }
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     auto* menu = fixture.Find<QMenu>("recentFoldersMenu");
     emit menu->aboutToShow();
     QStringList expected{folders[5], folders[11], folders[10], folders[9],
@@ -179,7 +179,7 @@ class OpeningTest : public QObject {
     QList<int> splitter_sizes;
     QSize size;
     {
-      rideridu::TMainForm& window = fixture.Open();
+      rideridu::MainWindow& window = fixture.Open();
       window.OpenPath(fixture.photo_folder());
       fixture.ClickFile("a.jpg");
       window.OpenPath(other);
@@ -199,7 +199,7 @@ class OpeningTest : public QObject {
                     QSettings::IniFormat);
     QCOMPARE(state.value("folders/last").toString(), other);
 
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     QCOMPARE(window.browser().Folder(), other);
     QVERIFY(fixture.Find<QCheckBox>("includeSubfolders")->isChecked());
     QCOMPARE(window.size(), size);
@@ -215,7 +215,7 @@ class OpeningTest : public QObject {
   void theFileListFollowsTheFolder() {
     WindowFixture fixture;
     fixture.WritePhoto("b.jpg", rideridu::testing::NoGpsJpeg());
-    rideridu::TMainForm& window = fixture.Open();
+    rideridu::MainWindow& window = fixture.Open();
     window.OpenPath(fixture.photo_folder() + "/b.jpg");
     fixture.WritePhoto("a.jpg", rideridu::testing::NoGpsJpeg());
     QTRY_COMPARE(FileListTexts(fixture), (QStringList{"a.jpg", "b.jpg"}));

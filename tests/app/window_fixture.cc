@@ -19,14 +19,14 @@ WindowFixture::~WindowFixture() {
   QDir::setCurrent(start_dir_);
 }
 
-TMainForm& WindowFixture::Open() { return OpenWith(user_.path()); }
+MainWindow& WindowFixture::Open() { return OpenWith(user_.path()); }
 
-TMainForm& WindowFixture::OpenWithoutUserFolder() { return OpenWith({}); }
+MainWindow& WindowFixture::OpenWithoutUserFolder() { return OpenWith({}); }
 
-TMainForm& WindowFixture::OpenWith(const QString& user_folder) {
+MainWindow& WindowFixture::OpenWith(const QString& user_folder) {
   window_.reset();
   QDir::setCurrent(program_.path());
-  window_ = std::make_unique<TMainForm>(
+  window_ = std::make_unique<MainWindow>(
       boxes, AppFolders{program_.path(), user_folder, program_.path()});
   window_->SetProgressDelay(0);
   window_->show();

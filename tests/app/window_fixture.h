@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/main_form.h"
+#include "app/main_window.h"
 #include "tests/app/recording_boxes.h"
 
 namespace rideridu::testing {
@@ -20,9 +20,9 @@ class WindowFixture {
 
   // Creates the window, started from the program folder; a window made before
   // is destroyed first (as at the end of a run).
-  TMainForm& Open();
+  MainWindow& Open();
   // The same without a folder of the user's own (the one found was refused).
-  TMainForm& OpenWithoutUserFolder();
+  MainWindow& OpenWithoutUserFolder();
   void Close();
 
   template <typename T>
@@ -43,13 +43,13 @@ class WindowFixture {
   RecordingBoxes boxes;
 
  private:
-  TMainForm& OpenWith(const QString& user_folder);
+  MainWindow& OpenWith(const QString& user_folder);
 
   QString start_dir_;
   QTemporaryDir program_;
   QTemporaryDir user_;
   QTemporaryDir photos_;
-  std::unique_ptr<TMainForm> window_;
+  std::unique_ptr<MainWindow> window_;
 };
 
 // Photographs for the tests: a geotagged one, one without GPS, one without

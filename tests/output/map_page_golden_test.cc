@@ -61,8 +61,8 @@ std::string Page(RecordWriter&& writer) {
   return page + writer.Tail();
 }
 
-MapPageOptions Options(const GoldenCase& c) {
-  MapPageOptions options;
+OutputOptions Options(const GoldenCase& c) {
+  OutputOptions options;
   options.style = c.style;
   options.marker_type = c.marker_type;
   options.show_path = c.show_path;
@@ -105,8 +105,8 @@ TEST(BingPageTest, MatchesTheGoldenPages) {
 }
 
 TEST(MapPageTest, OutOfRangeSelectionsWriteStyleZeroAndTheRedDot) {
-  MapPageOptions wild = Options({7, 12, false});
-  MapPageOptions zero = Options({0, 0, false});
+  OutputOptions wild = Options({7, 12, false});
+  OutputOptions zero = Options({0, 0, false});
   EXPECT_EQ(Page(GooglePageWriter(wild)), Page(GooglePageWriter(zero)));
   EXPECT_EQ(GoogleMapFileName(7), "GoogleSatelliteMap.htm");
   wild.style = -1;

@@ -14,8 +14,8 @@
 #include "output/bing_page.h"
 #include "output/google_page.h"
 #include "output/gpx_file.h"
-#include "sweep/photo_files.h"
 #include "output/writer_frame.h"
+#include "sweep/photo_files.h"
 #include "tests/support/container_builders.h"
 #include "tests/support/exif_builder.h"
 
@@ -280,7 +280,8 @@ TEST_F(SweepTest, AnOutputNamesPhotosLeftOutForTheirPosition) {
                 ")\n1 photograph has no usable position and was left out: "
                 "zero.jpg (no GPS fix: 0\xC2\xB0 0\xC2\xB0)");
   EXPECT_THAT(ReadFile(gpx), Not(HasSubstr("lat=\"0.000000\"")));
-  EXPECT_EQ(WriteGpxFile(All(), gpx, {.keep_zero = true}).marker_count, 2);
+  EXPECT_EQ(
+      WriteGpxFile(All(), gpx, {.frame = {.keep_zero = true}}).marker_count, 2);
   EXPECT_THAT(ReadFile(gpx), HasSubstr("lat=\"0.000000\""));
 }
 
@@ -303,7 +304,7 @@ TEST_F(SweepTest, PagesReportTheirFileAndSkippedPhotographs) {
   for (const char* name : {"x1.jpg", "x2.jpg", "x3.jpg", "x4.jpg"}) {
     WriteTruncated(name);
   }
-  MapPageOptions options;
+  OutputOptions options;
   options.style = 3;
   const OutputResult google =
       GoogleMapSelect(All(), folder_.path() / GoogleMapFileName(3), options);
@@ -322,7 +323,7 @@ TEST_F(SweepTest, PagesReportTheirFileAndSkippedPhotographs) {
 }
 
 TEST_F(SweepTest, WithoutAMarkerNoPageIsWritten) {
-  MapPageOptions options;
+  OutputOptions options;
   const OutputResult google =
       GoogleMapSelect({folder_.path(), {}}, folder_.path() / "g.htm", options);
   EXPECT_FALSE(google.written);
@@ -337,11 +338,11 @@ TEST_F(SweepTest, ACancelledRunLeavesTheEarlierFileAsItWas) {
   Write("a.jpg", GeotaggedPhoto(10, 20, 5));
   WriteFile(folder_.path() / "BingSatelliteMap.htm", "earlier page");
   WriteFile(folder_.path() / kGpxFileName, "earlier gpx");
-  MapPageOptions options;
+  OutputOptions options;
   const PhotoSet photos{folder_.path(), {"a.jpg"}};
   const SweepControl cancel{[](int, int) { return false; }};
   EXPECT_TRUE(BingMapSelect(photos, folder_.path() / "BingSatelliteMap.htm",
-                            options, {}, cancel)
+                            options, cancel)
                   .cancelled);
   // The flag another thread sets stops the sweep as well.
   std::atomic<bool> stop = true;
@@ -363,7 +364,7 @@ TEST_F(SweepTest, AFailedWriteLeavesTheEarlierFileAsItWas) {
   struct rlimit small = old_limit;
   small.rlim_cur = 1000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  MapPageOptions options;
+  OutputOptions options;
   EXPECT_THROW(
       GoogleMapSelect({folder_.path(), {"a.jpg"}},
                       folder_.path() / "GoogleSatelliteMap.htm", options),

@@ -15,7 +15,6 @@
 #include "output/kml_file.h"
 #include "output/leaflet_assets.h"
 #include "output/open_map_page.h"
-#include "output/page_kind.h"
 #include "sweep/photo_files.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/shell_command.h"
@@ -82,7 +81,7 @@ TEST(OpenMapPageTest, IsOneFileWithItsLibrariesLicencesTitleAndIcon) {
   const fs::path folder = root.path() / "Caf\xc3\xa9 <trip> & co";
   fs::create_directory(folder);
   const auto files = WritePhotos(folder, kWalk);
-  MapPageOptions options;
+  OutputOptions options;
   options.marker_type = 5;
   const OutputResult result =
       OpenMapSelect({folder, files}, folder / kOpenMapFileName, options);
@@ -164,22 +163,23 @@ TEST(OpenMapPageTest, LeavesOutPhotosOutsideTheDatesAndOrdersByTime) {
                    {"5.jpg", 5, 5, std::nullopt, "C", "2024:05:06 10:00:00"}});
   const PhotoSet photos{folder.path(), files};
   const fs::path page = folder.path() / kOpenMapFileName;
-  FrameOptions frame;
+  OutputOptions options;
+  FrameOptions& frame = options.frame;
   frame.order = MarkerOrder::kTime;
-  OpenMapSelect(photos, page, {}, frame);
+  OpenMapSelect(photos, page, options);
   EXPECT_EQ(PhotoColumns(ReadFile(folder.path() / kOpenMapFileName))["p"],
             nlohmann::json({"2.jpg", "4.jpg", "5.jpg", "1.jpg", "3.jpg"}));
 
   frame.dates = {ParseRangeDate("2024", false),
                  ParseRangeDate("2024-05-06", true)};
-  const OutputResult result = OpenMapSelect(photos, page, {}, frame);
+  const OutputResult result = OpenMapSelect(photos, page, options);
   EXPECT_EQ(result.marker_count, 2);
   EXPECT_EQ(PhotoColumns(ReadFile(folder.path() / kOpenMapFileName))["p"],
             nlohmann::json({"4.jpg", "5.jpg"}));
 
   // Nothing within the dates: no page, and the earlier one stays.
   frame.dates = {ParseRangeDate("2020", false), ParseRangeDate("2020", true)};
-  const OutputResult none = OpenMapSelect(photos, page, {}, frame);
+  const OutputResult none = OpenMapSelect(photos, page, options);
   EXPECT_FALSE(none.written);
   EXPECT_THAT(none.message, HasSubstr("No photograph with a position was "
                                       "taken within the dates\nCannot create "
@@ -192,7 +192,7 @@ TEST(OpenMapPageTest, CarriesItsThumbnailsInsideWhenAsked) {
   TempFolder folder;
   const auto files =
       WritePhotos(folder.path(), {{"a.jpg", 1, 2, 3}, {"b.jpg", 4, 5, 6}});
-  MapPageOptions options;
+  OutputOptions options;
   options.embed_thumbnails = true;
   const OutputResult result = OpenMapSelect(
       {folder.path(), files}, folder.path() / kOpenMapFileName, options);
@@ -239,19 +239,20 @@ TEST(OpenMapPageTest, RefusesATileTemplateItCannotUseAndEscapesTheCredit) {
   for (const Case& c : cases) {
     EXPECT_EQ(TileTemplateProblem(c.url).empty(), c.usable) << c.url;
   }
-  MapPageOptions options;
+  OutputOptions options;
   options.tile_url = "https://tiles.example.org/{z}/{x}/{y}.png";
   options.tile_attribution = "</script><b>'Mine'</b> \\ \xc2\xa9";
   std::string page;
-  WriteOpenMapPage(options, "t", {},
+  WriteOpenMapPage(options, "t", {}, {}, {},
                    [&page](std::string_view bytes) { page += bytes; });
   EXPECT_THAT(page,
               HasSubstr("var TILES=[['Map','https://tiles.example.org/{z}/{x}/"
                         "{y}.png',{maxZoom:19,attribution:'&lt;/script&gt;&lt;"
                         "b&gt;&#39;Mine&#39;&lt;/b&gt; \\\\ \\u00A9'}]];"));
   options.tile_url = "https://x.org/{z}/{x}/{y}'";
-  EXPECT_THROW(WriteOpenMapPage(options, "t", {}, [](std::string_view) {}),
-               std::invalid_argument);
+  EXPECT_THROW(
+      WriteOpenMapPage(options, "t", {}, {}, {}, [](std::string_view) {}),
+      std::invalid_argument);
 }
 
 TEST(OpenMapPageTest, ShowsDateTimesAsDatesAndLeavesOthersAsTheyAre) {
@@ -259,9 +260,9 @@ TEST(OpenMapPageTest, ShowsDateTimesAsDatesAndLeavesOthersAsTheyAre) {
     MarkerRecord record;
     record.datetime_text = text;
     record.taken = ParseExifDateTime(text);
-    EXPECT_EQ(OpenMapDateTime(record), std::string(text).starts_with("2024")
-                                           ? "2024-05-06 07:08:09"
-                                           : text);
+    EXPECT_EQ(ShownDateTimeText(record), std::string(text).starts_with("2024")
+                                             ? "2024-05-06 07:08:09"
+                                             : text);
   }
 }
 
@@ -288,7 +289,8 @@ TEST(KmlFileTest, GpsbabelReadsBackTheSameWaypoints) {
   const auto files = WritePhotos(folder.path(), kWalk);
   for (const bool path : {false, true}) {
     const fs::path kml = folder.path() / kKmlFileName;
-    const OutputResult result = WriteKmlFile({folder.path(), files}, kml, path);
+    const OutputResult result =
+        WriteKmlFile({folder.path(), files}, kml, {.show_path = path});
     ASSERT_TRUE(result.written);
     const std::string text = ReadFile(kml);
     EXPECT_EQ(text.find("<LineString>") != std::string::npos, path);
@@ -365,7 +367,7 @@ TEST(MarkerFileTest, NoMarkerWritesNothingAndKeepsTheEarlierFile) {
   WritePhotos(folder.path(), {{"none.jpg", NAN, 0, std::nullopt}});
   const PhotoSet photos{folder.path(), ListPhotoFiles(folder.path())};
   const OutputResult result =
-      WriteKmlFile(photos, folder.path() / kKmlFileName, true);
+      WriteKmlFile(photos, folder.path() / kKmlFileName, {.show_path = true});
   EXPECT_FALSE(result.written);
   EXPECT_EQ(result.message,
             "  No GPS data present\nCannot create Photos.kml\n"
@@ -375,40 +377,6 @@ TEST(MarkerFileTest, NoMarkerWritesNothingAndKeepsTheEarlierFile) {
       WriteGeoJsonFile(photos, folder.path() / kGeoJsonFileName);
   EXPECT_FALSE(json.written);
   EXPECT_FALSE(fs::exists(folder.path() / kGeoJsonFileName));
-}
-
-TEST(PageKindTest, EachKindNamesItsCommandFilesKeyAndWriter) {
-  EXPECT_EQ(PageKinds().size(), 3u);
-  for (const PageKind* kind : PageKinds()) {
-    EXPECT_EQ(FindPageKind(kind->command), kind);
-    EXPECT_EQ(kind->file_name(kind->style_count()), kind->file_name(0))
-        << kind->name;
-    std::set<std::string> names;
-    for (int style = 0; style < kind->style_count(); ++style) {
-      names.insert(kind->file_name(style));
-    }
-    EXPECT_EQ(names.size(), static_cast<size_t>(kind->style_count()));
-  }
-  EXPECT_EQ(FindPageKind("nothing"), nullptr);
-  EXPECT_EQ(kGooglePage.style_count(), 5);
-  EXPECT_EQ(kBingPage.style_count(), 4);
-  EXPECT_EQ(kGooglePage.key_file_name, "googleKey.txt");
-  EXPECT_EQ(kBingPage.key_file_name, "bingKey.txt");
-  EXPECT_FALSE(kOpenPage.needs_key());
-  EXPECT_EQ(kBingPage.file_name(3), "OSMap.htm");
-
-  // Each writer writes the file its kind names.
-  TempFolder folder;
-  const auto files = WritePhotos(folder.path(), {kWalk[1]});
-  for (const PageKind* kind : PageKinds()) {
-    MapPageOptions options;
-    options.style = kind->style_count() - 1;
-    const OutputResult result = kind->write(
-        {folder.path(), files}, folder.path() / kind->file_name(options.style),
-        options, {}, {});
-    EXPECT_EQ(result.file_name, kind->file_name(options.style));
-    EXPECT_TRUE(fs::exists(folder.path() / result.file_name)) << kind->name;
-  }
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 #include "output/google_page.h"
 #include "output/gpx_file.h"
 #include "output/map_keys.h"
-#include "sweep/marker_sweep.h"
 #include "output/temp_file_cleanup.h"
+#include "sweep/marker_sweep.h"
 #include "tests/support/exif_builder.h"
 
 namespace rideridu {
@@ -42,7 +42,7 @@ struct NamedWriter {
 };
 
 std::vector<NamedWriter> Writers() {
-  static const MapPageOptions options;
+  static const OutputOptions options;
   return {
       {kGpxFileName,
        [](const PhotoSet& photos, const fs::path& file) {

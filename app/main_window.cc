@@ -1,6 +1,6 @@
 // The main window's handlers: start-up, opening folders, the file click, the
 // marker choice, the key panels, settings, About and help.
-#include "app/main_form.h"
+#include "app/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,14 +26,16 @@
 #include "app/keyed_map.h"
 #include "app/message_boxes.h"
 #include "app/palette_colours.h"
+#include "app/qt_paths.h"
+#include "app/qt_text.h"
 #include "app/radio_focus.h"
 #include "app/radio_group.h"
 #include "app/settings_file.h"
 #include "base/file_error.h"
 #include "exif/text_encoding.h"
 #include "output/marker_icons.h"
-#include "output/page_kind.h"
-#include "ui_main_form.h"
+#include "output/output_kinds.h"
+#include "ui_main_window.h"
 
 namespace rideridu {
 
@@ -53,14 +55,6 @@ QString FromCoreText(const std::string& text) {
   return QString::fromStdString(ToUtf8(text));
 }
 
-std::filesystem::path ToPath(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString FromPath(const std::filesystem::path& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-
 void SetColour(QWidget* widget, QPalette::ColorRole role,
                const QColor& colour) {
   QPalette palette = widget->palette();
@@ -74,9 +68,9 @@ bool OpenWithDesktop(const QString& path) {
 
 }  // namespace
 
-TMainForm::TMainForm(MessageBoxes& boxes, AppFolders folders, QWidget* parent)
+MainWindow::MainWindow(MessageBoxes& boxes, AppFolders folders, QWidget* parent)
     : QMainWindow(parent),
-      ui_(std::make_unique<Ui::TMainForm>()),
+      ui_(std::make_unique<Ui::MainWindow>()),
       boxes_(boxes),
       folders_(std::move(folders)),
       open_document_(OpenWithDesktop) {
@@ -84,13 +78,14 @@ TMainForm::TMainForm(MessageBoxes& boxes, AppFolders folders, QWidget* parent)
   browser_ =
       new FolderBrowser(ui_->driveBox, ui_->folderList, ui_->fileList, this);
   const std::filesystem::path user = ToPath(folders_.user);
-  const auto key_file = [&](const PageKind& kind) {
+  const auto key_file = [&](const OutputKind& kind) {
     return user.empty() ? std::filesystem::path() : user / kind.key_file_name;
   };
-  google_ = new KeyedMap(kGooglePage, ui_->googleStyles, ui_->centralwidget,
-                         ui_->browserPanel, key_file(kGooglePage), {}, this);
-  bing_ = new KeyedMap(kBingPage, ui_->bingStyles, ui_->centralwidget,
-                       ui_->browserPanel, key_file(kBingPage), {}, this);
+  google_ = new KeyedMap(kGoogleMap, ui_->googleStyles, ui_->centralwidget,
+                         ui_->browserPanel, key_file(kGoogleMap), {}, this);
+  bing_ = new KeyedMap(kBingMap, ui_->bingStyles, ui_->centralwidget,
+                       ui_->browserPanel, key_file(kBingMap), {}, this);
+  keyed_maps_ = {google_, bing_};
   marker_buttons_ = {ui_->marker0, ui_->marker1, ui_->marker2,  ui_->marker3,
                      ui_->marker4, ui_->marker5, ui_->marker6,  ui_->marker7,
                      ui_->marker8, ui_->marker9, ui_->marker10, ui_->marker11};
@@ -104,7 +99,7 @@ TMainForm::TMainForm(MessageBoxes& boxes, AppFolders folders, QWidget* parent)
   PlaceWindow();
 }
 
-TMainForm::~TMainForm() {
+MainWindow::~MainWindow() {
   // The last save, as the window goes; a failure was shown when it closed.
   try {
     SaveSettings();
@@ -112,10 +107,10 @@ TMainForm::~TMainForm() {
   }
 }
 
-int TMainForm::GoogleMapStyle() const { return google_->style(); }
-int TMainForm::BingMapStyle() const { return bing_->style(); }
+int MainWindow::GoogleMapStyle() const { return google_->style(); }
+int MainWindow::BingMapStyle() const { return bing_->style(); }
 
-void TMainForm::SetUpLook() {
+void MainWindow::SetUpLook() {
   QFont font("Arial");
   font.setPixelSize(15);
   setFont(font);
@@ -153,7 +148,7 @@ void TMainForm::SetUpLook() {
   ApplyColours();
 }
 
-void TMainForm::ApplyColours() {
+void MainWindow::ApplyColours() {
   if (applying_colours_) return;
   applying_colours_ = true;
   // The application's palette, not one this window set on a widget before.
@@ -173,7 +168,7 @@ void TMainForm::ApplyColours() {
   applying_colours_ = false;
 }
 
-void TMainForm::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ApplicationPaletteChange ||
       event->type() == QEvent::PaletteChange) {
     ApplyColours();
@@ -181,7 +176,7 @@ void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-void TMainForm::PlaceWindow() {
+void MainWindow::PlaceWindow() {
   placed_ = true;
   setMinimumSize(minimumSizeHint());
   if (!state_.geometry.isEmpty() && restoreGeometry(state_.geometry)) {
@@ -215,12 +210,12 @@ void TMainForm::PlaceWindow() {
   move(placed.topLeft());
 }
 
-void TMainForm::ConnectHandlers() {
-  auto on = [this](auto* sender, auto signal, void (TMainForm::*handler)()) {
+void MainWindow::ConnectHandlers() {
+  auto on = [this](auto* sender, auto signal, void (MainWindow::*handler)()) {
     connect(sender, signal, this,
             [this, handler] { Run([this, handler] { (this->*handler)(); }); });
   };
-  on(ui_->fileList, &QListWidget::itemClicked, &TMainForm::ShowPhoto);
+  on(ui_->fileList, &QListWidget::itemClicked, &MainWindow::ShowPhoto);
   ui_->fileList->installEventFilter(this);
   connect(ui_->folderList, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) {
@@ -234,23 +229,24 @@ void TMainForm::ConnectHandlers() {
       if (checked) Run([this] { ChooseMarker(); });
     });
   }
-  on(ui_->createGooglePage, &QPushButton::clicked,
-     &TMainForm::CreateGooglePage);
-  on(ui_->createBingPage, &QPushButton::clicked, &TMainForm::CreateBingPage);
-  on(ui_->saveGpxButton, &QPushButton::clicked, &TMainForm::SaveGpx);
-  on(ui_->openFolderAction, &QAction::triggered, &TMainForm::OpenFolder);
-  on(ui_->refreshAction, &QAction::triggered, &TMainForm::Refresh);
-  on(ui_->saveGpxAction, &QAction::triggered, &TMainForm::SaveGpx);
-  on(ui_->createOpenMapAction, &QAction::triggered, &TMainForm::CreateOpenMap);
-  on(ui_->saveKmlAction, &QAction::triggered, &TMainForm::SaveKml);
-  on(ui_->saveGeoJsonAction, &QAction::triggered, &TMainForm::SaveGeoJson);
-  on(ui_->createGooglePageAction, &QAction::triggered,
-     &TMainForm::CreateGooglePage);
-  on(ui_->createBingPageAction, &QAction::triggered,
-     &TMainForm::CreateBingPage);
-  on(ui_->quitAction, &QAction::triggered, &TMainForm::Quit);
-  on(ui_->helpAction, &QAction::triggered, &TMainForm::ShowHelp);
-  on(ui_->aboutAction, &QAction::triggered, &TMainForm::ShowAbout);
+  const auto write = [this](auto* sender, auto signal, const OutputKind& kind) {
+    connect(sender, signal, this,
+            [this, &kind] { Run([this, &kind] { Write(kind); }); });
+  };
+  write(ui_->createGooglePage, &QPushButton::clicked, kGoogleMap);
+  write(ui_->createBingPage, &QPushButton::clicked, kBingMap);
+  write(ui_->saveGpxButton, &QPushButton::clicked, kGpxData);
+  on(ui_->openFolderAction, &QAction::triggered, &MainWindow::OpenFolder);
+  on(ui_->refreshAction, &QAction::triggered, &MainWindow::Refresh);
+  write(ui_->saveGpxAction, &QAction::triggered, kGpxData);
+  write(ui_->createOpenMapAction, &QAction::triggered, kOpenMap);
+  write(ui_->saveKmlAction, &QAction::triggered, kKmlFile);
+  write(ui_->saveGeoJsonAction, &QAction::triggered, kGeoJsonFile);
+  write(ui_->createGooglePageAction, &QAction::triggered, kGoogleMap);
+  write(ui_->createBingPageAction, &QAction::triggered, kBingMap);
+  on(ui_->quitAction, &QAction::triggered, &MainWindow::Quit);
+  on(ui_->helpAction, &QAction::triggered, &MainWindow::ShowHelp);
+  on(ui_->aboutAction, &QAction::triggered, &MainWindow::ShowAbout);
   for (KeyedMap* map : {google_, bing_}) {
     QAction* enter =
         map == google_ ? ui_->enterGoogleKeyAction : ui_->enterBingKeyAction;
@@ -260,7 +256,7 @@ void TMainForm::ConnectHandlers() {
             [this, map] { Run([this, map] { SaveKey(*map); }); });
   }
   connect(ui_->recentFoldersMenu, &QMenu::aboutToShow, this,
-          &TMainForm::FillRecentFolders);
+          &MainWindow::FillRecentFolders);
   FillRecentFolders();
   connect(ui_->includeSubfolders, &QCheckBox::toggled, this,
           [this](bool checked) { state_.include_subfolders = checked; });
@@ -272,37 +268,22 @@ void TMainForm::ConnectHandlers() {
   });
 }
 
-void TMainForm::AddSaveAsEntries() {
-  const struct {
-    OutputKind kind;
-    const char* name;
-    const char* text;
-    const char* keys;
-  } entries[] = {
-      {OutputKind::kGooglePage, "saveGooglePageAsAction", "&Google Map…",
-       "Ctrl+Shift+G"},
-      {OutputKind::kBingPage, "saveBingPageAsAction", "&Bing Map…",
-       "Ctrl+Shift+B"},
-      {OutputKind::kOpenPage, "saveOpenMapAsAction", "Open &Map…",
-       "Ctrl+Shift+M"},
-      {OutputKind::kGpx, "saveGpxAsAction", "G&PX Data…", "Ctrl+Shift+S"},
-      {OutputKind::kKml, "saveKmlAsAction", "&KML File…", "Ctrl+Shift+K"},
-      {OutputKind::kGeoJson, "saveGeoJsonAsAction", "Geo&JSON File…",
-       "Ctrl+Shift+J"},
-  };
-  for (const auto& entry : entries) {
-    auto* action = new QAction(entry.text, this);
-    action->setObjectName(entry.name);
-    action->setShortcut(QKeySequence(entry.keys));
+void MainWindow::AddSaveAsEntries() {
+  for (const OutputKind* kind : OutputKinds()) {
+    auto* action = new QAction(FromUtf8(kind->save_as_text), this);
+    // "saveAsGoogleAction", "saveAsGpxAction", ...: for the tests.
+    QString command = FromUtf8(kind->command);
+    command[0] = command[0].toUpper();
+    action->setObjectName("saveAs" + command + "Action");
+    action->setShortcut(QKeySequence(FromUtf8(kind->save_as_keys)));
     ui_->saveAsMenu->addAction(action);
-    const OutputKind kind = entry.kind;
     connect(action, &QAction::triggered, this,
-            [this, kind] { Run([this, kind] { SaveAs(kind); }); });
+            [this, kind] { Run([this, kind] { SaveAs(*kind); }); });
   }
   ui_->saveAsMenu->setEnabled(CanSaveElsewhere());
 }
 
-void TMainForm::FillRecentFolders() {
+void MainWindow::FillRecentFolders() {
   QMenu* menu = ui_->recentFoldersMenu;
   menu->clear();
   if (state_.recent_folders.isEmpty()) {
@@ -322,12 +303,12 @@ void TMainForm::FillRecentFolders() {
   }
 }
 
-void TMainForm::Run(const std::function<void()>& handler) {
+void MainWindow::Run(const std::function<void()>& handler) {
   if (busy_) return;
   RunHandler(this, boxes_, handler);
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // Moving through the file list with the keys reads the new entry, as a
   // click does; the list moves first, so the read comes after it.
   if (watched == ui_->fileList && event->type() == QEvent::KeyPress) {
@@ -348,7 +329,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::SetUp() {
+void MainWindow::SetUp() {
   program_folder_ = folders_.program;
   pins_url_prefix_ = QString::fromStdString(rideridu::PinsUrlPrefix(
       QFile::encodeName(program_folder_).toStdString()));
@@ -378,13 +359,13 @@ void TMainForm::SetUp() {
   ui_->includeSubfolders->setChecked(state_.include_subfolders);
 }
 
-void TMainForm::OpenAndRemember(const QString& folder) {
+void MainWindow::OpenAndRemember(const QString& folder) {
   browser_->OpenFolder(folder);
   AddRecentFolder(state_.recent_folders, browser_->Folder());
   FillRecentFolders();
 }
 
-void TMainForm::OpenPath(const QString& path) {
+void MainWindow::OpenPath(const QString& path) {
   Run([&] {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -402,26 +383,26 @@ void TMainForm::OpenPath(const QString& path) {
   });
 }
 
-void TMainForm::OpenFolder() {
+void MainWindow::OpenFolder() {
   const QString folder =
       boxes_.FolderName(this, "Open Folder", browser_->Folder());
   if (!folder.isEmpty()) OpenAndRemember(folder);
 }
 
-void TMainForm::OpenRecentFolder(const QString& folder) {
+void MainWindow::OpenRecentFolder(const QString& folder) {
   OpenAndRemember(folder);
 }
 
-void TMainForm::Refresh() { browser_->Refresh(); }
+void MainWindow::Refresh() { browser_->Refresh(); }
 
-void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.size() == 1 && urls.front().isLocalFile()) {
     event->acceptProposedAction();
   }
 }
 
-void TMainForm::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return;
   event->acceptProposedAction();
@@ -430,7 +411,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
   QTimer::singleShot(0, this, [this, path] { OpenPath(path); });
 }
 
-void TMainForm::ShowPhoto() {
+void MainWindow::ShowPhoto() {
   const std::string file_name = browser_->FocusedFile();
   if (file_name.empty()) return;
   photo_folder_ = browser_->Folder();
@@ -452,7 +433,7 @@ void TMainForm::ShowPhoto() {
   ui_->saveGpxButton->setEnabled(true);
 }
 
-void TMainForm::AddErrorLine(const QString& text) {
+void MainWindow::AddErrorLine(const QString& text) {
   auto* item = new QListWidgetItem(text);
   item->setData(kListingKindRole, kKindError);
   item->setToolTip(text);
@@ -463,7 +444,7 @@ void TMainForm::AddErrorLine(const QString& text) {
   ui_->listingScroll->ensureVisible(0, 0);
 }
 
-void TMainForm::ShowListing(const PhotoListing& listing, bool read_completed) {
+void MainWindow::ShowListing(const PhotoListing& listing, bool read_completed) {
   QListWidget* list = ui_->listing;
   list->clear();
   for (const ListingLine& line : listing.lines) {
@@ -482,7 +463,7 @@ void TMainForm::ShowListing(const PhotoListing& listing, bool read_completed) {
   }
 }
 
-void TMainForm::ChooseMarker() {
+void MainWindow::ChooseMarker() {
   for (int i = 0; i < marker_buttons_.size(); ++i) {
     if (marker_buttons_[i]->isChecked()) {
       marker_type_ = i;
@@ -491,13 +472,13 @@ void TMainForm::ChooseMarker() {
   }
 }
 
-void TMainForm::CheckMarker(int marker_type) {
+void MainWindow::CheckMarker(int marker_type) {
   if (marker_type >= 0 && marker_type < marker_buttons_.size()) {
     marker_buttons_[marker_type]->setChecked(true);
   }
 }
 
-void TMainForm::Quit() {
+void MainWindow::Quit() {
   // A failed save is shown and the window closes all the same: a user must
   // always be able to quit.
   RunHandler(this, boxes_, [this] { SaveSettings(); });
@@ -505,13 +486,13 @@ void TMainForm::Quit() {
   close();
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (!saved_for_exit_) RunHandler(this, boxes_, [this] { SaveSettings(); });
   saved_for_exit_ = false;
   event->accept();
 }
 
-void TMainForm::LoadSettings() {
+void MainWindow::LoadSettings() {
   const std::filesystem::path file = ToPath(folders_.user) / kSettingsFileName;
   if (folders_.user.isEmpty() || !std::filesystem::exists(file)) {
     browser_->OpenFolder(folders_.start);
@@ -538,7 +519,7 @@ void TMainForm::LoadSettings() {
   SaveSettings();
 }
 
-void TMainForm::SaveSettings() {
+void MainWindow::SaveSettings() {
   if (program_folder_.isEmpty()) return;  // SetUp has not run
   if (folders_.user.isEmpty()) return;    // nowhere of the user's own
   Settings settings;
@@ -560,14 +541,14 @@ void TMainForm::SaveSettings() {
   SaveWindowState(folders_.user, state_);
 }
 
-void TMainForm::EnterKey(KeyedMap& map) {
+void MainWindow::EnterKey(KeyedMap& map) {
   for (KeyedMap* other : {google_, bing_}) {
     if (other != &map) other->panel().Close();
   }
   map.panel().Open();
 }
 
-void TMainForm::SaveKey(KeyedMap& map) {
+void MainWindow::SaveKey(KeyedMap& map) {
   // A failed save leaves the panel open with the key still in it.
   const bool saved = map.SaveKeyFromPanel();
   std::function<void()> next = map.panel().CloseAfterSave();
@@ -579,13 +560,13 @@ void TMainForm::SaveKey(KeyedMap& map) {
   if (next) next();
 }
 
-void TMainForm::ShowAbout() {
+void MainWindow::ShowAbout() {
   const QString error = ShowAboutWindow(
       this, program_folder_, QDir(program_folder_).filePath(kHelpFileName));
   if (!error.isEmpty()) boxes_.Critical(this, kMessageTitle, error);
 }
 
-void TMainForm::ShowHelp() {
+void MainWindow::ShowHelp() {
   const QString path = QDir(program_folder_).filePath(kHelpFileName);
   if (!QFileInfo::exists(path)) {
     boxes_.Critical(this, kMessageTitle,
@@ -602,7 +583,7 @@ void TMainForm::ShowHelp() {
   }
 }
 
-void TMainForm::OpenDocument(const QString& path) {
+void MainWindow::OpenDocument(const QString& path) {
   if (!open_document_(path)) {
     boxes_.Critical(this, kMessageTitle,
                     QString("No program could be started to open \"%1\".")

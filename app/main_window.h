@@ -1,6 +1,6 @@
 // The main window: the folder browser, the metadata list, the map and marker
 // choices, the output commands, the key panels and the menu. Its layout is
-// main_form.ui; the handlers are here and in output_commands.cc.
+// main_window.ui; the handlers are here and in output_commands.cc.
 #pragma once
 
 #include <QMainWindow>
@@ -15,13 +15,13 @@
 #include "app/window_state.h"
 #include "exif/photo_position.h"
 #include "exif/photo_reader.h"
-#include "sweep/marker_sweep.h"
 #include "output/output_result.h"
+#include "sweep/marker_sweep.h"
 
 class QRadioButton;
 
 namespace Ui {
-class TMainForm;
+class MainWindow;
 }
 
 namespace rideridu {
@@ -30,14 +30,15 @@ class FolderBrowser;
 class KeyedMap;
 class MessageBoxes;
 
-class TMainForm : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
   // `folders` says where the program's own files, the user's settings and
   // keys, and the folder to show first are.
-  TMainForm(MessageBoxes& boxes, AppFolders folders, QWidget* parent = nullptr);
-  ~TMainForm() override;
+  MainWindow(MessageBoxes& boxes, AppFolders folders,
+             QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Opens a file or folder with the desktop's default application (the
   // manual and pages in the browser); true when one took it. Open, Show in
@@ -75,13 +76,10 @@ class TMainForm : public QMainWindow {
   void Refresh();
   void ShowPhoto();
   void ChooseMarker();
-  void CreateGooglePage();
-  void CreateBingPage();
-  void CreateOpenMap();
-  void SaveGpx();
-  void SaveKml();
-  void SaveGeoJson();
-  void SaveAs(OutputKind kind);
+  // Writes `kind` beside the photographs (after asking for a key it needs),
+  // or where the user chooses.
+  void Write(const OutputKind& kind);
+  void SaveAs(const OutputKind& kind);
   void EnterKey(KeyedMap& map);
   void SaveKey(KeyedMap& map);
   void ShowAbout();
@@ -115,23 +113,30 @@ class TMainForm : public QMainWindow {
   void AddErrorLine(const QString& text);
 
   // Outputs (output_commands.cc).
-  void CreatePage(KeyedMap& map);
+  // The keyed map that holds `kind`'s style and key; nullptr for a kind
+  // that needs no key.
+  KeyedMap* KeyedMapOf(const OutputKind& kind) const;
+  // Whether `kind` has the key it needs; otherwise the key panel opens, and
+  // `again` runs once a key is saved.
+  bool HasKeyFor(const OutputKind& kind, const std::function<void()>& again);
   // Writes `kind` to `target` (empty: its own name in the photo folder) and
   // tells the user where it went.
-  void WriteOutputTo(OutputKind kind, const std::filesystem::path& target);
-  OutputRequest MakeRequest(OutputKind kind) const;
+  void WriteOutputTo(const OutputKind& kind,
+                     const std::filesystem::path& target);
+  OutputRequest MakeRequest(const OutputKind& kind) const;
   // Runs `sweep` with a progress dialog that shows after the progress delay.
   void RunSweep(const std::function<void(const SweepProgress&)>& sweep);
   void ReportOutput(const OutputResult& result, const QString& target);
   // Asks where to save `kind`; an empty path when the user cancelled.
-  std::filesystem::path AskForTarget(OutputKind kind);
+  std::filesystem::path AskForTarget(const OutputKind& kind);
   void OpenDocument(const QString& path);
 
-  std::unique_ptr<Ui::TMainForm> ui_;
+  std::unique_ptr<Ui::MainWindow> ui_;
   MessageBoxes& boxes_;
   FolderBrowser* browser_ = nullptr;
   KeyedMap* google_ = nullptr;
   KeyedMap* bing_ = nullptr;
+  std::vector<KeyedMap*> keyed_maps_;    // google_ and bing_
   QList<QRadioButton*> marker_buttons_;  // by marker type
 
   PhotoReader reader_;
