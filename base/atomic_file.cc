@@ -1,5 +1,5 @@
 // Writes an output file beside its target and renames it into place.
-#include "output/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/file_error.h"
-#include "output/temp_file_cleanup.h"
+#include "base/temp_file_cleanup.h"
 
 namespace rideridu {
 namespace {
