@@ -84,11 +84,11 @@ Track ReadTracks(const std::vector<std::filesystem::path>& files) {
     TrackSink sink(track.points, track.problems, summary.file);
     try {
       TrackInput input(file);
-      const std::string format = TrackFormatOf(input.Head(kHeadSize));
+      std::string format = TrackFormatOf(input.Head(kHeadSize));
       if (format == "FIT") {
         ReadFitTrack(input, sink);
       } else if (format == "XML") {
-        ReadXmlTrack(input, sink);
+        format = ReadXmlTrack(input, sink);
       } else if (format == "location history") {
         ReadLocationHistory(input, sink);
       } else if (format == "NMEA") {

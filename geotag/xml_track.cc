@@ -27,6 +27,7 @@ struct StreamState {
   std::unique_ptr<XmlTrackHandler> handler;
   std::string text;
   bool root_seen = false;
+  std::string format;
   bool refused = false;
 };
 
@@ -42,8 +43,10 @@ void XMLCALL OnStart(void* data, const char* name, const char** attributes) {
     const std::string_view root = LocalName(name);
     if (root == "gpx") {
       state.handler = MakeGpxHandler(*state.sink);
+      state.format = "GPX";
     } else if (root == "kml") {
       state.handler = MakeKmlHandler(*state.sink);
+      state.format = "KML";
     } else {
       state.sink->FileProblem("not a track this program reads (XML root <" +
                               std::string(root) + ">)");
@@ -78,7 +81,7 @@ const char* XmlAttribute(const char** attributes, std::string_view local) {
   return nullptr;
 }
 
-void ReadXmlTrack(TrackInput& input, TrackSink& sink) {
+std::string ReadXmlTrack(TrackInput& input, TrackSink& sink) {
   StreamState state;
   state.sink = &sink;
   state.parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
@@ -112,6 +115,7 @@ void ReadXmlTrack(TrackInput& input, TrackSink& sink) {
     sink.FileProblem("no XML element found");
   }
   XML_ParserFree(state.parser);
+  return state.format;
 }
 
 }  // namespace rideridu

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "geotag/track_input.h"
@@ -28,8 +29,9 @@ std::unique_ptr<XmlTrackHandler> MakeKmlHandler(TrackSink& sink);
 
 // Reads the XML of `input`: GPX when its root element is gpx, KML when it is
 // kml; any other root, and XML that is not well-formed, is a problem of the
-// file (with the line for the latter).
-void ReadXmlTrack(TrackInput& input, TrackSink& sink);
+// file (with the line for the latter). Returns "GPX", "KML", or "" for
+// neither.
+std::string ReadXmlTrack(TrackInput& input, TrackSink& sink);
 
 // The value of the attribute with this local name (any namespace); null when
 // there is none.
