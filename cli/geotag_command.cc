@@ -639,9 +639,11 @@ void AddGeotagCommand(CLI::App& app) {
       "history, FIT) by their times, and with --write record the positions "
       "in XMP sidecars.");
   command->footer(kFooter);
-  command->add_option("--track", options->tracks,
-                      "A track file; repeat for several (merged). The format "
-                      "is found from the content");
+  command
+      ->add_option("--track", options->tracks,
+                   "A track file; repeat for several (merged). The format is "
+                   "found from the content")
+      ->allow_extra_args(false);
   command->add_option("PHOTO", options->photos,
                       "Photographs, videos or folders (with --recursive a "
                       "folder stands for its tree)");
@@ -661,6 +663,7 @@ void AddGeotagCommand(CLI::App& app) {
                    "(2024-05-06T07:08:09, with +02:00 or Z when the clock "
                    "shows another zone than the photographs', or 07:08:09); "
                    "repeat for a clock that drifts")
+      ->allow_extra_args(false)
       ->excludes(offset);
   command
       ->add_option("--exact", options->exact,
