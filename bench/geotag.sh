@@ -4,6 +4,9 @@
 # GPX, read warm, side by side with `cat FILE > /dev/null` in the same run;
 # the peak memory; and matching 100,000 photograph times against the track.
 #
+# The read is timed in wall time and in CPU time (user + system), which the
+# other work on a shared machine moves less.
+#
 # Usage: bench/geotag.sh BUILD_DIR [N]   (BENCH_WORK: scratch folder, default
 # /tmp/rideridu-bench; RUNS: runs per file, default 3)
 set -euo pipefail
@@ -46,6 +49,9 @@ for kind in json gpx; do
   printf '  read (median)    %.3f s  %.0f MB/s  (%.1f x cat)\n' "$read_s" \
     "$(echo "$size / 1000000 / $read_s" | bc -l)" \
     "$(echo "$read_s / $cat_s" | bc -l)"
+  cpu_s=$(sed 's/.*read_cpu_s=\([0-9.]*\).*/\1/' "$work/geotag-$kind.log" | median)
+  printf '  read CPU (median) %.3f s  %.0f MB/s\n' "$cpu_s" \
+    "$(echo "$size / 1000000 / $cpu_s" | bc -l)"
   echo "  last run: $last"
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

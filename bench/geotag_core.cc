@@ -26,10 +26,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   using Clock = std::chrono::steady_clock;
+  auto cpu_seconds = [] {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  const double cpu_start = cpu_seconds();
   const auto start = Clock::now();
   const rideridu::Track track = rideridu::ReadTracks({argv[1]});
   const double read_s =
       std::chrono::duration<double>(Clock::now() - start).count();
+  // The CPU time is what the other work on a shared machine moves least.
+  const double read_cpu_s = cpu_seconds() - cpu_start;
   if (track.points.empty()) {
     std::fprintf(stderr, "no points\n");
     return 1;
@@ -56,9 +65,11 @@ int main(int argc, char** argv) {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
   std::printf(
-      "read_s=%.3f mb_per_s=%.1f points=%zu problems=%zu peak_mb=%.1f "
+      "read_s=%.3f mb_per_s=%.1f read_cpu_s=%.3f cpu_mb_per_s=%.1f points=%zu "
+      "problems=%zu peak_mb=%.1f "
       "bytes_per_point=%.1f match_photos=%ld match_s=%.4f placed=%zu\n",
-      read_s, info.st_size / 1e6 / read_s, track.points.size(),
+      read_s, info.st_size / 1e6 / read_s, read_cpu_s,
+      info.st_size / 1e6 / read_cpu_s, track.points.size(),
       track.problems.size(), usage.ru_maxrss / 1024.0,
       usage.ru_maxrss * 1024.0 / static_cast<double>(track.points.size()), m,
       match_s, placed);

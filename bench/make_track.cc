@@ -10,8 +10,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::strcmp(argv[1], "json") != 0 &&
-                    std::strcmp(argv[1], "gpx") != 0)) {
+  if (argc != 4 ||
+      (std::strcmp(argv[1], "json") != 0 && std::strcmp(argv[1], "gpx") != 0)) {
     std::fprintf(stderr, "usage: %s json|gpx N FILE\n", argv[0]);
     return 64;
   }
@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
   static char buffer[1 << 20];
   std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
   const int64_t start = 1'600'000'000;  // 2020-09-13T12:26:40Z
-  std::fputs(json ? "{\n  \"locations\": [" :
-                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+  std::fputs(json ? "{\n  \"locations\": ["
+                  : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<gpx version=\"1.1\" creator=\"bench\" "
                     "xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
                     "<trk><trkseg>\n",

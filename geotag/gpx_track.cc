@@ -19,14 +19,14 @@ class GpxHandler : public XmlTrackHandler {
   explicit GpxHandler(TrackSink& sink) : sink_(sink) {}
 
   void Start(std::string_view local, const char** attributes,
-             uint64_t line) override {
+             const XmlPlace& place) override {
     ++depth_;
     if (in_point_ || (local != "trkpt" && local != "rtept" && local != "wpt")) {
       return;
     }
     in_point_ = true;
     point_depth_ = depth_;
-    line_ = line;
+    line_ = place.Line();
     point_ = TrackPoint{};
     time_.reset();
     position_problem_.clear();
@@ -41,7 +41,8 @@ class GpxHandler : public XmlTrackHandler {
     }
   }
 
-  void End(std::string_view local, std::string_view text, uint64_t) override {
+  void End(std::string_view local, std::string_view text,
+           const XmlPlace&) override {
     if (in_point_ && depth_ == point_depth_ + 1) {
       if (local == "time") {
         time_ = ParseTrackTime(text);

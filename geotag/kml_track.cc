@@ -15,18 +15,21 @@ class KmlHandler : public XmlTrackHandler {
  public:
   explicit KmlHandler(TrackSink& sink) : sink_(sink) {}
 
-  void Start(std::string_view local, const char**, uint64_t line) override {
+  void Start(std::string_view local, const char**,
+             const XmlPlace& place) override {
     if (local == "Track") {
       in_track_ = true;
-      track_line_ = line;
+      track_line_ = place.Line();
       whens_.clear();
       coords_.clear();
     }
   }
 
   void End(std::string_view local, std::string_view text,
-           uint64_t line) override {
+           const XmlPlace& place) override {
     if (!in_track_) return;
+    const uint64_t line =
+        local == "when" || local == "coord" ? place.Line() : 0;
     if (local == "when") {
       whens_.push_back({ParseTrackTime(text), line});
     } else if (local == "coord") {

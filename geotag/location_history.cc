@@ -6,6 +6,7 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -235,8 +236,19 @@ class ElementScanner {
     const size_t size = block.size();
     size_t capture_from = capturing_ ? 0 : size;
     for (size_t i = 0; i < size; ++i) {
-      const char c = data[i];
       if (in_string_) {
+        if (!escaped_ && depth_ != 1) {
+          // Inside an element's strings only the closing quote matters: skip
+          // to it, or to a backslash before it, with memchr's speed.
+          const char* quote = static_cast<const char*>(
+              std::memchr(data + i, '"', size - i));
+          const size_t stop = quote ? static_cast<size_t>(quote - data) : size;
+          const char* backslash = static_cast<const char*>(
+              std::memchr(data + i, '\\', stop - i));
+          i = backslash ? static_cast<size_t>(backslash - data) : stop;
+          if (i == size) break;
+        }
+        const char c = data[i];
         if (escaped_) {
           escaped_ = false;
         } else if (c == '\\') {
@@ -251,6 +263,7 @@ class ElementScanner {
         }
         continue;
       }
+      const char c = data[i];
       switch (c) {
         case '"':
           in_string_ = true;

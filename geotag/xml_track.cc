@@ -10,18 +10,21 @@
 namespace rideridu {
 namespace {
 
-constexpr char kNamespaceSeparator = '|';
 constexpr size_t kBlockSize = 1 << 20;
 // Text of an element beyond this is cut: no value of a track is that long.
 constexpr size_t kLongestText = 4096;
 
+// Namespace processing is left to the handlers: it would cost expat a third
+// of its time, and the elements read are known by their local names.
 std::string_view LocalName(const char* name) {
   std::string_view full(name);
-  const size_t bar = full.rfind(kNamespaceSeparator);
-  return bar == std::string_view::npos ? full : full.substr(bar + 1);
+  const size_t colon = full.rfind(':');
+  return colon == std::string_view::npos ? full : full.substr(colon + 1);
 }
 
-struct StreamState {
+struct StreamState : XmlPlace {
+  uint64_t Line() const override { return XML_GetCurrentLineNumber(parser); }
+
   XML_Parser parser = nullptr;
   TrackSink* sink = nullptr;
   std::unique_ptr<XmlTrackHandler> handler;
@@ -30,10 +33,6 @@ struct StreamState {
   std::string format;
   bool refused = false;
 };
-
-uint64_t Line(const StreamState& state) {
-  return XML_GetCurrentLineNumber(state.parser);
-}
 
 void XMLCALL OnStart(void* data, const char* name, const char** attributes) {
   auto& state = *static_cast<StreamState*>(data);
@@ -55,13 +54,12 @@ void XMLCALL OnStart(void* data, const char* name, const char** attributes) {
       return;
     }
   }
-  state.handler->Start(LocalName(name), attributes, Line(state));
+  state.handler->Start(LocalName(name), attributes, state);
 }
 
 void XMLCALL OnEnd(void* data, const char* name) {
   auto& state = *static_cast<StreamState*>(data);
-  if (state.handler)
-    state.handler->End(LocalName(name), state.text, Line(state));
+  if (state.handler) state.handler->End(LocalName(name), state.text, state);
   state.text.clear();
 }
 
@@ -84,7 +82,7 @@ const char* XmlAttribute(const char** attributes, std::string_view local) {
 std::string ReadXmlTrack(TrackInput& input, TrackSink& sink) {
   StreamState state;
   state.sink = &sink;
-  state.parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+  state.parser = XML_ParserCreate(nullptr);
   if (state.parser == nullptr) throw std::bad_alloc();
   XML_SetUserData(state.parser, &state);
   XML_SetElementHandler(state.parser, OnStart, OnEnd);
@@ -104,7 +102,7 @@ std::string ReadXmlTrack(TrackInput& input, TrackSink& sink) {
     if (XML_ParseBuffer(state.parser, static_cast<int>(n), done) ==
         XML_STATUS_ERROR) {
       if (!state.refused) {
-        sink.Problem("line", Line(state),
+        sink.Problem("line", state.Line(),
                      std::string("not well-formed XML: ") +
                          XML_ErrorString(XML_GetErrorCode(state.parser)));
       }

@@ -11,17 +11,25 @@
 
 namespace rideridu {
 
-// What a handler sees of the stream: element names split into namespace URI
-// and local name, and the text of an element that has no child elements.
+// Where the stream is; asked only for the elements that need it, since
+// counting lines costs a pass over the text.
+class XmlPlace {
+ public:
+  virtual ~XmlPlace() = default;
+  virtual uint64_t Line() const = 0;
+};
+
+// What a handler sees of the stream: the local names of elements (their
+// prefix left off: GPX and KML name their elements uniquely), and the text of
+// an element that has no child elements.
 class XmlTrackHandler {
  public:
   virtual ~XmlTrackHandler() = default;
-  // `attributes` alternate name and value ("uri|local" or "local"), ending
-  // with a null pointer.
+  // `attributes` alternate name and value, ending with a null pointer.
   virtual void Start(std::string_view local, const char** attributes,
-                     uint64_t line) = 0;
+                     const XmlPlace& place) = 0;
   virtual void End(std::string_view local, std::string_view text,
-                   uint64_t line) = 0;
+                   const XmlPlace& place) = 0;
 };
 
 std::unique_ptr<XmlTrackHandler> MakeGpxHandler(TrackSink& sink);
