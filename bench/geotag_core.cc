@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   const auto match_start = Clock::now();
   size_t placed = 0;
   for (int64_t t : times) {
-    if (rideridu::MatchTime(track.points, t, {}).kind !=
+    if (rideridu::MatchTime(track.points, t, {}, &track.time_index).kind !=
         rideridu::MatchKind::kOutside) {
       ++placed;
     }

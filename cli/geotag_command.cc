@@ -2,6 +2,7 @@
 // zone mistake, and (only with --write) writes sidecars under a journal.
 #include "cli/geotag_command.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -74,6 +75,15 @@ int UsageError(const std::string& message) {
   return kExitUsage;
 }
 
+bool IsSidecarFileName(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return tail == ".xmp";
+}
+
 std::string Degrees(int32_t e7) {
   char text[32];
   std::snprintf(text, sizeof text, "%.7f", e7 / 1e7);
@@ -137,8 +147,9 @@ std::string ZoneHintText(const ZoneShift& shift, size_t total,
   std::string text = said + ". With the camera at UTC" +
                      ZoneOffsetText(camera) + ", " + would + ": try --zone " +
                      ZoneOffsetText(camera);
+  const TimeZone& used = zones.option ? *zones.option : zones.system;
   if (std::abs(shift.minutes) == 60 &&
-      !(zones.option && zones.option->fixed())) {
+      used.HasSummerTime(first->utc_ms / 1000)) {
     text +=
         " (a one-hour slip: the camera's clock was probably left on winter "
         "or summer time; a fixed --zone keeps its offset all year)";
@@ -326,6 +337,14 @@ bool ReadPhotoArgument(const std::string& argument,
     }
   } else {
     const fs::path path(argument);
+    if (IsSidecarFileName(path.filename().string())) {
+      // A sidecar named on its own is not a photograph to place: its photo
+      // is.
+      progress.Clear();
+      ReportError("An XMP sidecar, not a photograph", argument);
+      any_failed = true;
+      return true;
+    }
     set.root = path.parent_path();
     set.paths = PhotoPaths::WithSidecars(set.root.empty() ? "." : set.root,
                                          {path.filename().string()});
@@ -356,7 +375,7 @@ bool ReadPhotoArgument(const std::string& argument,
           any_failed = true;
           ++failed;
         } else {
-          row.placement = PlacePhoto(read.position, track.points, settings);
+          row.placement = PlacePhoto(read.position, track, settings);
           if (row.placement.Writes()) ++placed;
         }
         rows.push_back(std::move(row));

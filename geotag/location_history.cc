@@ -240,11 +240,11 @@ class ElementScanner {
         if (!escaped_ && depth_ != 1) {
           // Inside an element's strings only the closing quote matters: skip
           // to it, or to a backslash before it, with memchr's speed.
-          const char* quote = static_cast<const char*>(
-              std::memchr(data + i, '"', size - i));
+          const char* quote =
+              static_cast<const char*>(std::memchr(data + i, '"', size - i));
           const size_t stop = quote ? static_cast<size_t>(quote - data) : size;
-          const char* backslash = static_cast<const char*>(
-              std::memchr(data + i, '\\', stop - i));
+          const char* backslash =
+              static_cast<const char*>(std::memchr(data + i, '\\', stop - i));
           i = backslash ? static_cast<size_t>(backslash - data) : stop;
           if (i == size) break;
         }
@@ -279,6 +279,7 @@ class ElementScanner {
                      (key_ == "locations" || key_ == "semanticSegments" ||
                       key_ == "rawSignals")) {
             array_depth_ = 2;
+            found_array_ = true;
           } else if (depth_ == array_depth_ && c == '{' && !capturing_) {
             capturing_ = true;
             capture_from = i;
@@ -317,6 +318,12 @@ class ElementScanner {
     if (capturing_ || depth_ != 0 || in_string_) {
       sink_.Problem("byte", size, "JSON ends early");
     }
+    // Other JSON (GeoJSON, a settings file) holds none of the arrays read.
+    if (object_at_top_ && !found_array_) {
+      sink_.FileProblem(
+          "JSON without \"locations\", \"semanticSegments\" or "
+          "\"rawSignals\": not a location history");
+    }
   }
 
  private:
@@ -347,6 +354,7 @@ class ElementScanner {
   // Depth inside the array whose elements are read; -1 while in none.
   int array_depth_ = -1;
   bool object_at_top_ = false;
+  bool found_array_ = false;
   bool in_string_ = false;
   bool escaped_ = false;
   bool expecting_key_ = false;

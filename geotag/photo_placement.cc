@@ -25,7 +25,7 @@ std::string_view PlacementStatusName(PlacementStatus status) {
   return "";
 }
 
-Placement PlacePhoto(const PhotoPosition& position, const TrackPoints& points,
+Placement PlacePhoto(const PhotoPosition& position, const Track& track,
                      const GeotagSettings& settings) {
   Placement placement;
   if (PositionInRange(position)) {
@@ -41,7 +41,8 @@ Placement PlacePhoto(const PhotoPosition& position, const TrackPoints& points,
     return placement;
   }
   placement.utc_ms = settings.clock.Correct(placement.time->utc_ms);
-  placement.match = MatchTime(points, placement.utc_ms, settings.match);
+  placement.match = MatchTime(track.points, placement.utc_ms, settings.match,
+                              &track.time_index);
   const bool matched = placement.match.kind != MatchKind::kOutside;
   if (matched && placement.own) {
     placement.distance_m = DistanceMetres(

@@ -11,6 +11,7 @@
 #include "geotag/clock_correction.h"
 #include "geotag/photo_time.h"
 #include "geotag/track_match.h"
+#include "geotag/track_reader.h"
 
 namespace rideridu {
 
@@ -56,7 +57,7 @@ struct Placement {
 };
 
 // Places one photograph that was read.
-Placement PlacePhoto(const PhotoPosition& position, const TrackPoints& points,
+Placement PlacePhoto(const PhotoPosition& position, const Track& track,
                      const GeotagSettings& settings);
 
 }  // namespace rideridu

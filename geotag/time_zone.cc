@@ -339,6 +339,12 @@ int32_t TimeZone::OffsetAt(int64_t utc_seconds) const {
   return offsets_[static_cast<size_t>(next - transitions_.begin()) - 1];
 }
 
+bool TimeZone::HasSummerTime(int64_t utc_seconds) const {
+  const int year = CivilFromMs(utc_seconds * 1000).year;
+  return OffsetAt(DaysFromCivil(year, 1, 15) * 86400) !=
+         OffsetAt(DaysFromCivil(year, 7, 15) * 86400);
+}
+
 int64_t TimeZone::LocalToUtc(int64_t local_seconds) const {
   // No zone changes twice within a day, so the offsets a day either side are
   // the only candidates.

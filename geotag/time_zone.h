@@ -34,6 +34,10 @@ class TimeZone {
   // occur (the spring gap) with the offset in force before the gap.
   int64_t LocalToUtc(int64_t local_seconds) const;
 
+  // Whether the offset in January differs from July's in the year of this
+  // instant: the zone keeps summer time then.
+  bool HasSummerTime(int64_t utc_seconds) const;
+
   const std::string& name() const { return name_; }
   bool fixed() const { return transitions_.empty() && !rule_; }
 

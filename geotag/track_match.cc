@@ -27,13 +27,62 @@ int32_t LongitudeBetween(int32_t a, int32_t b, double f) {
 
 }  // namespace
 
+std::vector<int64_t> BuildTimeIndex(const TrackPoints& points) {
+  std::vector<int64_t> index;
+  index.reserve(points.size() / kTimeIndexStep + 1);
+  for (size_t i = 0; i < points.size(); i += kTimeIndexStep) {
+    index.push_back(points[i].time_ms);
+  }
+  return index;
+}
+
+TrackPoints::const_iterator SeekForward(const TrackPoints& points,
+                                        TrackPoints::const_iterator from,
+                                        int64_t utc_ms) {
+  auto before_time = [](const TrackPoint& p, int64_t t) {
+    return p.time_ms < t;
+  };
+  size_t step = 1;
+  auto low = from;
+  while (true) {
+    const size_t left = static_cast<size_t>(points.end() - low);
+    if (left == 0) return points.end();
+    const auto probe = low + static_cast<ptrdiff_t>(std::min(step, left) - 1);
+    if (probe->time_ms >= utc_ms) {
+      return std::lower_bound(low, probe + 1, utc_ms, before_time);
+    }
+    low = probe + 1;
+    step *= 2;
+  }
+}
+
 TrackMatch MatchTime(const TrackPoints& points, int64_t utc_ms,
-                     const MatchOptions& options) {
+                     const MatchOptions& options,
+                     const std::vector<int64_t>* index) {
+  auto before_time = [](const TrackPoint& p, int64_t t) {
+    return p.time_ms < t;
+  };
+  auto first = points.begin();
+  auto last = points.end();
+  if (index != nullptr && !index->empty()) {
+    // Index entry k is point k * step: the answer lies after the last entry
+    // before utc_ms and at or before the first entry at or after it.
+    const size_t k = static_cast<size_t>(
+        std::lower_bound(index->begin(), index->end(), utc_ms) -
+        index->begin());
+    if (k > 0) first += static_cast<ptrdiff_t>((k - 1) * kTimeIndexStep + 1);
+    if (k < index->size()) {
+      last = points.begin() + static_cast<ptrdiff_t>(k * kTimeIndexStep + 1);
+    }
+  }
+  return MatchAt(points, std::lower_bound(first, last, utc_ms, before_time),
+                 utc_ms, options);
+}
+
+TrackMatch MatchAt(const TrackPoints& points, TrackPoints::const_iterator after,
+                   int64_t utc_ms, const MatchOptions& options) {
   TrackMatch match;
   if (points.empty()) return match;
-  const auto after = std::lower_bound(
-      points.begin(), points.end(), utc_ms,
-      [](const TrackPoint& p, int64_t t) { return p.time_ms < t; });
   const TrackPoint* next = after == points.end() ? nullptr : &*after;
   const TrackPoint* previous =
       after == points.begin() ? nullptr : &*std::prev(after);

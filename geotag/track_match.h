@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "geotag/track_point.h"
 
@@ -30,9 +31,28 @@ struct TrackMatch {
   std::optional<int64_t> gap_ms;
 };
 
-// `points` ordered by time (as ReadTracks leaves them).
+// Every kTimeIndexStep-th point's time, in a small contiguous array: a search
+// finds its stretch of the track there, in the cache, and touches the large
+// track only within that stretch.
+inline constexpr size_t kTimeIndexStep = 128;
+std::vector<int64_t> BuildTimeIndex(const TrackPoints& points);
+
+// `points` ordered by time (as ReadTracks leaves them); `index`, when given,
+// is BuildTimeIndex(points).
 TrackMatch MatchTime(const TrackPoints& points, int64_t utc_ms,
-                     const MatchOptions& options);
+                     const MatchOptions& options,
+                     const std::vector<int64_t>* index = nullptr);
+
+// The first point at or after `utc_ms`, as std::lower_bound would find it,
+// searching forward from `from` (which must lie at or before it) in steps
+// that double: cheap for times taken in order.
+TrackPoints::const_iterator SeekForward(const TrackPoints& points,
+                                        TrackPoints::const_iterator from,
+                                        int64_t utc_ms);
+
+// The match of a time whose first point at or after it is `after`.
+TrackMatch MatchAt(const TrackPoints& points, TrackPoints::const_iterator after,
+                   int64_t utc_ms, const MatchOptions& options);
 
 // The great-circle distance in metres between two positions.
 double DistanceMetres(int32_t latitude1_e7, int32_t longitude1_e7,

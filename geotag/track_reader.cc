@@ -9,6 +9,7 @@
 #include "base/file_error.h"
 #include "geotag/track_formats.h"
 #include "geotag/track_input.h"
+#include "geotag/track_match.h"
 #include "geotag/xml_track.h"
 
 namespace rideridu {
@@ -74,6 +75,7 @@ void MergePoints(Track& track) {
   }
   points.erase(out, points.end());
   points.shrink_to_fit();
+  track.time_index = BuildTimeIndex(points);
 }
 
 Track ReadTracks(const std::vector<std::filesystem::path>& files) {

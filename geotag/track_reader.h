@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ struct TrackFileSummary {
 };
 
 struct Track {
-  TrackPoints points;  // ordered by time, one point a time
+  TrackPoints points;               // ordered by time, one point a time
+  std::vector<int64_t> time_index;  // BuildTimeIndex(points), for MatchTime
   std::vector<TrackProblem> problems;
   std::vector<TrackFileSummary> files;
   size_t duplicates = 0;  // points equal to another one, dropped
@@ -39,7 +41,8 @@ std::string TrackFormatOf(std::string_view head);
 // is of no known format, is a problem of that file; the others are still read.
 Track ReadTracks(const std::vector<std::filesystem::path>& files);
 
-// Sorts `points` by time and drops repeated ones, counting them in `track`.
+// Sorts `points` by time and drops repeated ones, counting them in `track`,
+// and builds the time index.
 void MergePoints(Track& track);
 
 }  // namespace rideridu

@@ -183,6 +183,24 @@ TEST(TrackMatchTest, PlacesTimesByHandComputation) {
   EXPECT_EQ(before.place.latitude_e7, 481000000);
 }
 
+TEST(TrackMatchTest, TheTimeIndexFindsWhatAPlainSearchFinds) {
+  TrackPoints track;
+  for (int i = 0; i < 1000; ++i) {
+    track.push_back(
+        {i * 7'000LL + (i % 3) * 1000, i * 10, i * 10, kNoAltitude});
+  }
+  const std::vector<int64_t> index = BuildTimeIndex(track);
+  MatchOptions options;
+  options.exact_ms = 500;
+  for (int64_t t = -10'000; t < 7'010'000; t += 997) {
+    const TrackMatch plain = MatchTime(track, t, options);
+    const TrackMatch indexed = MatchTime(track, t, options, &index);
+    ASSERT_EQ(plain.kind, indexed.kind) << t;
+    ASSERT_EQ(plain.gap_ms, indexed.gap_ms) << t;
+    ASSERT_EQ(plain.place, indexed.place) << t;
+  }
+}
+
 TEST(TrackMatchTest, InterpolatesAcrossTheAntimeridian) {
   TrackPoints track = {{0, 0, 1799000000, kNoAltitude},
                        {60'000, 0, -1799000000, kNoAltitude}};

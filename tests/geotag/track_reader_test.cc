@@ -101,8 +101,10 @@ TEST(TrackReaderTest, NamesUnusablePointsByLineOrByte) {
   const auto other = folder.path() / "d.gpx";
   WriteFile(other, "PK\x03\x04 a zip file");
   const auto missing = folder.path() / "missing.gpx";
+  const auto geojson = folder.path() / "e.json";
+  WriteFile(geojson, "{\"type\": \"FeatureCollection\", \"features\": []}");
 
-  const Track track = ReadTracks({gpx, nmea, json, other, missing});
+  const Track track = ReadTracks({gpx, nmea, json, other, missing, geojson});
   std::vector<std::string> named;
   for (const TrackProblem& p : track.problems) {
     named.push_back(std::filesystem::path(p.file).filename().string() + " " +
@@ -116,7 +118,9 @@ TEST(TrackReaderTest, NamesUnusablePointsByLineOrByte) {
           "c.json byte 15: location without a time",
           "d.gpx : not a track this program reads (GPX, KML, "
           "NMEA, Google location history or FIT)",
-          "missing.gpx : File not found"}));
+          "missing.gpx : File not found",
+          "e.json : JSON without \"locations\", \"semanticSegments\" or "
+          "\"rawSignals\": not a location history"}));
   // The good points of every file are still read.
   EXPECT_EQ(track.files[0].points, 1u);
   EXPECT_EQ(track.files[1].points, 3u);
