@@ -479,22 +479,16 @@ int RunGeotag(const GeotagOptions& options) {
     }
   }
 
-  std::vector<int64_t> unplaced_times;
-  size_t timed = 0;
-  size_t placed = 0;
+  // The zone hint looks at the photographs that have no position of their
+  // own, at their corrected times.
+  std::vector<int64_t> times;
   for (const Row& row : rows) {
     if (!row.placement.time || row.placement.own) continue;
-    ++timed;
-    unplaced_times.push_back(row.placement.time->utc_ms);
-    if (row.placement.Writes()) ++placed;
+    times.push_back(row.placement.utc_ms);
   }
-  // The hint tries zone shifts on the photographs' times as read, before any
-  // clock correction other than a fixed offset.
-  std::vector<int64_t> corrected;
-  for (int64_t t : unplaced_times)
-    corrected.push_back(settings.clock.Correct(t));
+  const size_t timed = times.size();
   std::optional<ZoneShift> shift =
-      FindZoneShift(track.points, corrected, settings.match);
+      FindZoneShift(track.points, times, settings.match);
 
   size_t created = 0, changed = 0, refused = 0;
   std::optional<GeotagJournal> journal;
@@ -612,7 +606,6 @@ int RunGeotag(const GeotagOptions& options) {
   if (shift) {
     summary << ZoneHintText(*shift, timed, rows, settings.zones) << "\n";
   }
-  (void)placed;
   size_t to_write = 0;
   for (const Row& row : rows) to_write += row.placement.Writes() ? 1 : 0;
   if (!options.write) {
