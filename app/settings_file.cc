@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <charconv>
 
+#include "base/atomic_file.h"
 #include "base/file_error.h"
-#include "output/atomic_file.h"
 #include "output/config_folder.h"
 #include "output/small_file.h"
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "cli/geotag_command.h"
 #include "cli/key_command.h"
 #include "cli/list_command.h"
 #include "cli/output_commands.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   rideridu::cli::AddListCommand(app);
   rideridu::cli::AddOutputCommands(app);
   rideridu::cli::AddKeyCommand(app);
+  rideridu::cli::AddGeotagCommand(app);
   int status = rideridu::cli::kExitDone;
   try {
     app.parse(argc, argv);

@@ -59,6 +59,8 @@ struct PhotoPosition {
                          // NUL; empty when none
   std::string offset;  // "+02:00": OffsetTimeOriginal (tag 0x9011) without NUL;
                        // empty when none
+  std::string subsec;  // "25": SubSecTimeOriginal (tag 0x9291), the digits of
+                       // the second's fraction; empty when none
   // The container as the summary names it: "JPEG", "HEIF", "TIFF", "PNG",
   // "WebP", "JPEG XL", "MOV", "MP4", "XMP", "CR3", "RAF", ...; empty when the
   // file is of no kind the reader knows.

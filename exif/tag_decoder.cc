@@ -19,6 +19,7 @@ namespace {
 constexpr uint16_t kCameraModelTag = 0x0110;
 constexpr uint16_t kCreationDateTimeTag = 0x9003;
 constexpr uint16_t kOffsetTimeOriginalTag = 0x9011;
+constexpr uint16_t kSubSecTimeOriginalTag = 0x9291;
 
 // The first rational of a RATIONAL or SRATIONAL entry. One held inline (a
 // count of 0 or below) takes the field's hexadecimal digits as its bytes.
@@ -233,6 +234,10 @@ void ApplyTagToPosition(const ReaderState& state, const IfdEntry& e,
     case kOffsetTimeOriginalTag:
       // Kept for the GPX time ("+02:00").
       position.offset = std::string(UpToNul(FetchExifValue(state, e)));
+      break;
+    case kSubSecTimeOriginalTag:
+      // Kept for geotagging, which matches photographs to the second's part.
+      position.subsec = std::string(UpToNul(FetchExifValue(state, e)));
       break;
     default:
       break;

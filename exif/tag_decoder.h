@@ -25,8 +25,9 @@ DecodedEntry DecodeTag(const ReaderState& state, const IfdEntry& entry);
 std::string FetchExifValue(const ReaderState& state, const IfdEntry& entry);
 
 // What the entry gives the position record: the camera model (0x0110), the
-// creation date-time and its time (0x9003), the time offset (0x9011). The
-// listing and the sweep both take these from here.
+// creation date-time and its time (0x9003), the time offset (0x9011) and the
+// second's fraction (0x9291). The listing and the sweep both take these from
+// here.
 void ApplyTagToPosition(const ReaderState& state, const IfdEntry& entry,
                         PhotoPosition& position);
 

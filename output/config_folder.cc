@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "base/atomic_file.h"
 #include "base/file_error.h"
-#include "output/atomic_file.h"
 #include "output/file_ownership.h"
 #include "output/map_keys.h"
 #include "output/small_file.h"

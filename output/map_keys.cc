@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "base/atomic_file.h"
 #include "base/file_error.h"
-#include "output/atomic_file.h"
 #include "output/file_ownership.h"
 #include "output/small_file.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "atomic_file.h"
+#include "base/atomic_file.h"
 #include "exif/photo_listing.h"
 #include "exif/photo_position.h"
 #include "sweep/marker_sweep.h"

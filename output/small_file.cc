@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
+#include "base/atomic_file.h"
 #include "base/file_error.h"
-#include "output/atomic_file.h"
 
 namespace rideridu {
 

@@ -13,9 +13,9 @@
 #include <set>
 #include <thread>
 
-#include "atomic_file.h"
-#include "exif/byte_source.h"
+#include "base/atomic_file.h"
 #include "base/file_error.h"
+#include "exif/byte_source.h"
 #include "exif/photo_reader.h"
 
 #ifdef RIDERIDU_HAVE_LIBHEIF

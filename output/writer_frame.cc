@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "atomic_file.h"
+#include "base/atomic_file.h"
 #include "photo_link.h"
 #include "running_distance.h"
 #include "sweep/photo_files.h"

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev libxkbcommon-dev
-  libcli11-dev nlohmann-json3-dev libpugixml-dev zlib1g-dev
+  libcli11-dev nlohmann-json3-dev libpugixml-dev libexpat1-dev libsimdjson-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   chromium

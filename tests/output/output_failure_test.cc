@@ -14,13 +14,13 @@
 #include <future>
 #include <set>
 
+#include "base/atomic_file.h"
 #include "base/file_error.h"
-#include "output/atomic_file.h"
+#include "base/temp_file_cleanup.h"
 #include "output/bing_page.h"
 #include "output/google_page.h"
 #include "output/gpx_file.h"
 #include "output/map_keys.h"
-#include "output/temp_file_cleanup.h"
 #include "sweep/marker_sweep.h"
 #include "tests/support/exif_builder.h"
 

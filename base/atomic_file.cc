@@ -1,5 +1,5 @@
 // Writes an output file beside its target and renames it into place.
-#include "output/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/file_error.h"
-#include "output/temp_file_cleanup.h"
+#include "base/temp_file_cleanup.h"
 
 namespace rideridu {
 namespace {
@@ -147,10 +147,20 @@ void AtomicFile::Commit() {
   if (file_ == nullptr) throw FileError("File not open for output");
   int error = 0;
   if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) error = errno;
-  if (error == 0 && unnamed_) error = LinkUnnamedFile();
+  // A new file is linked straight under its name: there is no moment at
+  // which a temporary name exists. A link never replaces, so a file that is
+  // there (or has appeared) goes the way of a temporary name and a rename.
+  bool linked_in_place = false;
+  if (error == 0 && unnamed_) {
+    linked_in_place =
+        ::linkat(AT_FDCWD, ProcFdPath(::fileno(file_)).c_str(), AT_FDCWD,
+                 target_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (!linked_in_place) error = LinkUnnamedFile();
+  }
   if (std::fclose(file_) != 0 && error == 0) error = errno;
   file_ = nullptr;
-  if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (error == 0 && !linked_in_place &&
+      ::rename(temp_.c_str(), target_.c_str()) != 0) {
     error = errno;
   }
   if (error == ENOENT) {

@@ -38,8 +38,9 @@ class AtomicFile {
 
   // Throws FileError on a write error (disk full, ...).
   void Write(std::string_view bytes);
-  // Flushes, syncs, gives an unnamed file a temporary name and renames it over
-  // the target. Throws FileError.
+  // Flushes and syncs; links an unnamed file under the target's name when
+  // there is none yet, and otherwise gives it a temporary name and renames it
+  // over the target. Throws FileError.
   void Commit();
   // Drops the temporary file; the target is untouched.
   void Discard();

@@ -1,7 +1,7 @@
 // The signal handler that removes unfinished temporary files, and the table it
 // reads. The handler only calls async-signal-safe functions: the table holds a
 // folder descriptor and the bare name in a fixed buffer per file.
-#include "temp_file_cleanup.h"
+#include "base/temp_file_cleanup.h"
 
 #include <dirent.h>
 #include <fcntl.h>
