@@ -2,30 +2,17 @@
 #include "app/about_window.h"
 
 #include <QDir>
-#include <QFont>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 #include <QWidget>
+
+#include "ui_about_window.h"
 
 namespace rideridu {
 
-namespace {
-
-QLabel* AddLabel(QGridLayout* layout, const QString& text, int row) {
-  auto* label = new QLabel(text);
-  label->setObjectName("AboutLabel");
-  layout->addWidget(label, row, 1);
-  return label;
-}
-
-}  // namespace
 
 QString AboutDescription() {
   return QStringLiteral(
@@ -62,38 +49,17 @@ QString ShowAboutWindow(QWidget* main_window, const QString& program_folder,
   auto* window = new QWidget(
       main_window, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  window->setObjectName("AboutWindow");
-  window->setWindowTitle("About Rideridu");
-  QFont font("Arial");
-  font.setPointSize(10);
-  window->setFont(font);
-
-  auto* outer = new QVBoxLayout(window);
-  outer->setContentsMargins(8, 8, 8, 8);
-  auto* frame = new QFrame;
-  frame->setObjectName("AboutFrame");
-  frame->setFrameShape(QFrame::Box);
-  frame->setLineWidth(2);
-  outer->addWidget(frame);
-  auto* grid = new QGridLayout(frame);
-  grid->setContentsMargins(16, 8, 16, 12);
-  grid->setHorizontalSpacing(12);
-  grid->setColumnStretch(1, 1);
-
-  auto* title = new QLabel("Rideridu");
-  title->setObjectName("AboutLabel");
-  QFont title_font = font;
-  title_font.setPointSize(14);
-  title_font.setBold(true);
-  title_font.setUnderline(true);
-  title->setFont(title_font);
-  title->setAlignment(Qt::AlignCenter);
-  grid->addWidget(title, 0, 0, 1, 2);
+  Ui::AboutWindow ui;
+  ui.setupUi(window);
+  // The texts beside the icon share one name, which the style sheet and the
+  // tests know them by.
+  for (QLabel* label :
+       {ui.aboutTitle, ui.aboutVersion, ui.aboutDate, ui.aboutAuthors}) {
+    label->setObjectName("AboutLabel");
+  }
+  ui.aboutVersion->setText("Version " RIDERIDU_VERSION);
 
   // The icon is drawn at its top left, unscaled.
-  auto* icon = new QLabel;
-  icon->setObjectName("AboutIcon");
-  icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   const QString icon_path = QDir(program_folder).filePath(kAboutIconFileName);
   QImageReader reader(icon_path);
   const QImage image = reader.read();
@@ -102,35 +68,16 @@ QString ShowAboutWindow(QWidget* main_window, const QString& program_folder,
     error = QString("Cannot open file \"%1\". %2")
                 .arg(QDir::toNativeSeparators(icon_path), reader.errorString());
   } else {
-    icon->setPixmap(QPixmap::fromImage(image));
+    ui.AboutIcon->setPixmap(QPixmap::fromImage(image));
   }
-  grid->addWidget(icon, 1, 0, 4, 1);
-  AddLabel(grid, "Version " RIDERIDU_VERSION, 1);
-  AddLabel(grid, "September 30, 2023", 2);
-  AddLabel(grid, "by the Rideridu developers", 3);
-  grid->setRowStretch(4, 1);
-
-  auto* description = new QLabel(AboutDescription() + "\n\n" + AboutOutputs());
-  description->setObjectName("AboutDescription");
-  description->setWordWrap(true);
-  description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  description->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  // As wide as the window always was; the height follows the text.
-  description->setFixedWidth(260);
-  grid->addWidget(description, 5, 0, 1, 2);
+  // As wide as the window always was (fixed in the form); the height follows
+  // the text.
+  ui.AboutDescription->setText(AboutDescription() + "\n\n" + AboutOutputs());
   // A path breaks nowhere, so it has a line of its own.
-  auto* manual = new QLabel(QDir::toNativeSeparators(manual_path));
-  manual->setObjectName("AboutManual");
-  manual->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  grid->addWidget(manual, 6, 0, 1, 2);
+  ui.AboutManual->setText(QDir::toNativeSeparators(manual_path));
 
-  auto* close = new QPushButton("Close");
-  close->setObjectName("AboutClose");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(close);
-  outer->addLayout(buttons);
-  QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+  QObject::connect(ui.AboutClose, &QPushButton::clicked, window,
+                   &QWidget::close);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
   QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 

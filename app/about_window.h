@@ -1,5 +1,5 @@
-// The About window: built in code the first time it is asked for, in layouts,
-// not modal, centred over the main window and kept above it.
+// The About window: laid out in about_window.ui, made the first time it is
+// asked for, not modal, centred over the main window and kept above it.
 #pragma once
 
 #include <QString>

@@ -11,6 +11,7 @@
 
 #include "base/file_error.h"
 #include "cli/output_options.h"
+#include "cli/privacy_options.h"
 #include "cli/program_folder.h"
 #include "cli/report.h"
 #include "cli/run_writer.h"
@@ -31,6 +32,7 @@ struct CommandOptions {
   std::string program_folder;  // empty: the executable's and the user's
   OutputOptions output;
   std::vector<std::string> tracks;  // --track
+  PrivacyOptions privacy;
 };
 
 // Reads the kind's key into `options`; the exit status when there is none.
@@ -72,6 +74,7 @@ int RunOutput(const OutputKind& kind, CommandOptions options) {
     }
   }
   options.output.frame = options.sweep.frame();
+  options.output.frame.privacy = options.privacy;
   if (!options.tracks.empty()) {
     // A track asked for and not read would leave a map without its route:
     // nothing is written then.
@@ -168,6 +171,7 @@ void AddOutputCommand(CLI::App& app, const OutputKind& kind) {
         "alone (the photos it opens stay beside it); a warning names the size "
         "above 50 MB");
   }
+  AddPrivacyOptions(command, options->privacy);
   command->callback(
       [&kind, options] { throw CLI::RuntimeError(RunOutput(kind, *options)); });
 }

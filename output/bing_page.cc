@@ -40,7 +40,7 @@ std::string BingCoordinate(int64_t microdegrees) {
 }
 
 BingPageWriter::BingPageWriter(const OutputOptions& options)
-    : page_(embedded::kBingPageTemplate) {
+    : page_(embedded::kBingPageTemplate), show_path_(options.show_path) {
   const int style = ValidStyle(options.style);
   SetKeyedPageSlots(page_, options);
   page_.Section("CUSTOM_STYLE", style == 2)
@@ -51,6 +51,7 @@ BingPageWriter::BingPageWriter(const OutputOptions& options)
 std::string BingPageWriter::Head() { return page_.Head(); }
 
 std::string BingPageWriter::Record(const MarkerRecord& record) {
+  path_broken_ = path_broken_ || record.path_break;
   return MarkerLineTexts(record) +
          BingCoordinate(record.latitude_microdegrees) +
          ";t.lng=" + BingCoordinate(record.longitude_microdegrees) +
@@ -58,7 +59,10 @@ std::string BingPageWriter::Record(const MarkerRecord& record) {
          std::to_string(record.index) + "]=t;\r\n";
 }
 
-std::string BingPageWriter::Tail() { return page_.Tail(); }
+std::string BingPageWriter::Tail() {
+  SetPathSections(page_, show_path_, path_broken_);
+  return page_.Tail();
+}
 
 OutputResult BingMapSelect(const PhotoSet& photos,
                            const std::filesystem::path& file,

@@ -30,6 +30,8 @@ class BingPageWriter : public RecordWriter {
 
  private:
   PageTemplate page_;
+  bool show_path_;
+  bool path_broken_ = false;
 };
 
 // As GoogleMapSelect, for the Bing page.

@@ -72,7 +72,8 @@ void GeoJsonWriter::WriteTail(
                  out.clear();
                }
              },
-         .end_line = [&] { out += "]"; }});
+         .end_line = [&] { out += "]"; }},
+        &privacy_);
     out += "]},\"properties\":{\"name\":\"Track\",\"kind\":\"track\"}}";
     write(out);
   }
@@ -83,7 +84,7 @@ OutputResult WriteGeoJsonFile(const PhotoSet& photos,
                               const std::filesystem::path& file,
                               const OutputOptions& options,
                               const SweepControl& control) {
-  GeoJsonWriter writer(options.track);
+  GeoJsonWriter writer(options.track, options.frame.privacy);
   return WriteOutput(photos,
                      {file, true, "Cannot create " + file.filename().string()},
                      writer, options.frame, control);

@@ -24,8 +24,9 @@ inline constexpr const char* kGeoJsonFileName = "Photos.geojson";
 // and kind "track".
 class GeoJsonWriter : public RecordWriter {
  public:
-  explicit GeoJsonWriter(std::shared_ptr<const TrackPoints> track = {})
-      : track_(std::move(track)) {}
+  explicit GeoJsonWriter(std::shared_ptr<const TrackPoints> track = {},
+                         PrivacyOptions privacy = {})
+      : track_(std::move(track)), privacy_(std::move(privacy)) {}
   std::string Head() override;
   std::string Record(const MarkerRecord& record) override;
   std::string Tail() override;
@@ -33,6 +34,7 @@ class GeoJsonWriter : public RecordWriter {
 
  private:
   std::shared_ptr<const TrackPoints> track_;
+  PrivacyOptions privacy_;
 };
 
 // Writes `file` atomically; no file without a marker. Throws FileError when

@@ -26,7 +26,7 @@ std::string GoogleMapFileName(int style) {
 }
 
 GooglePageWriter::GooglePageWriter(const OutputOptions& options)
-    : page_(embedded::kGooglePageTemplate) {
+    : page_(embedded::kGooglePageTemplate), show_path_(options.show_path) {
   const int style = ValidStyle(options.style);
   std::string block;
   for (std::string_view line : GoogleStyleBlock(style)) {
@@ -40,6 +40,7 @@ GooglePageWriter::GooglePageWriter(const OutputOptions& options)
 std::string GooglePageWriter::Head() { return page_.Head(); }
 
 std::string GooglePageWriter::Record(const MarkerRecord& record) {
+  path_broken_ = path_broken_ || record.path_break;
   return MarkerLineTexts(record) +
          MicrodegreesText(record.latitude_microdegrees) +
          ";t.lng=" + MicrodegreesText(record.longitude_microdegrees) +
@@ -47,7 +48,10 @@ std::string GooglePageWriter::Record(const MarkerRecord& record) {
          std::to_string(record.index) + "]=t;\r\n";
 }
 
-std::string GooglePageWriter::Tail() { return page_.Tail(); }
+std::string GooglePageWriter::Tail() {
+  SetPathSections(page_, show_path_, path_broken_);
+  return page_.Tail();
+}
 
 OutputResult GoogleMapSelect(const PhotoSet& photos,
                              const std::filesystem::path& file,

@@ -26,6 +26,8 @@ class GooglePageWriter : public RecordWriter {
 
  private:
   PageTemplate page_;
+  bool show_path_;
+  bool path_broken_ = false;
 };
 
 // Writes the page for `photos` to `page` (atomically; an earlier page of that

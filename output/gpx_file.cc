@@ -53,7 +53,8 @@ void GpxWriter::WriteTail(
                  out.clear();
                }
              },
-         .end_line = [&] { out += "</trkseg>\r\n"; }});
+         .end_line = [&] { out += "</trkseg>\r\n"; }},
+        &privacy_);
     out += "</trk>\r\n";
     write(out);
   }
@@ -64,7 +65,7 @@ OutputResult WriteGpxFile(const PhotoSet& photos,
                           const std::filesystem::path& file,
                           const OutputOptions& options,
                           const SweepControl& control) {
-  GpxWriter writer(options.track);
+  GpxWriter writer(options.track, options.frame.privacy);
   return WriteOutput(photos,
                      {file, false, "Cannot create " + file.filename().string()},
                      writer, options.frame, control);

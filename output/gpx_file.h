@@ -22,8 +22,9 @@ inline constexpr const char* kGpxFileName = "Data.gpx";
 // every point kept.
 class GpxWriter : public RecordWriter {
  public:
-  explicit GpxWriter(std::shared_ptr<const TrackPoints> track = {})
-      : track_(std::move(track)) {}
+  explicit GpxWriter(std::shared_ptr<const TrackPoints> track = {},
+                     PrivacyOptions privacy = {})
+      : track_(std::move(track)), privacy_(std::move(privacy)) {}
   std::string Head() override;
   std::string Record(const MarkerRecord& record) override;
   std::string Tail() override;
@@ -31,6 +32,7 @@ class GpxWriter : public RecordWriter {
 
  private:
   std::shared_ptr<const TrackPoints> track_;
+  PrivacyOptions privacy_;
 };
 
 // Writes `file` ("Data.gpx" in the photo folder by default) atomically; with

@@ -10,7 +10,9 @@
 namespace rideridu {
 
 std::string MarkerLineTexts(const MarkerRecord& record) {
-  return "var t=new Object();t.tim=\"" + EscapeScriptText(record.time) +
+  return std::string("var t=new Object();") +
+         (record.path_break ? "t.brk=1;" : "") + "t.tim=\"" +
+         EscapeScriptText(record.time) +
          "\";t.cam=\"" + EscapeScriptText(record.camera) + "\";t.msg=\"" +
          EscapeScriptText(record.name) + "\";t.lat=";
 }
@@ -29,9 +31,17 @@ void SetKeyedPageSlots(PageTemplate& page, const OutputOptions& options) {
       .Set("DISTANCE_STEP", PageFragment(embedded::kDistanceStepScript))
       .Set("HAVERSINE", PageFragment(embedded::kHaversineScript))
       .Section("PATH", options.show_path)
+      .Section("CUT_PATH", false)
       .Section("TRACK", options.track != nullptr)
       .Set("TRACK_LINES",
-           options.track ? TrackLinesScript(*options.track) : std::string());
+           options.track
+               ? TrackLinesScript(*options.track, &options.frame.privacy)
+               : std::string());
+}
+
+void SetPathSections(PageTemplate& page, bool show_path, bool broken) {
+  page.Section("PATH", show_path && !broken)
+      .Section("CUT_PATH", show_path && broken);
 }
 
 int StyleInRange(int style, int count) {

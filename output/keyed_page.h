@@ -16,8 +16,12 @@ std::string MarkerLineTexts(const MarkerRecord& record);
 // The altitude as the script's number, or kNoAltitudeText.
 std::string ScriptAltitude(const MarkerRecord& record);
 
-// Sets KEY, ICON, PATH, DISTANCE_STEP and HAVERSINE.
+// Sets KEY, ICON, PATH, DISTANCE_STEP, HAVERSINE and the track.
 void SetKeyedPageSlots(PageTemplate& page, const OutputOptions& options);
+
+// The path as one line (PATH) or, when a privacy zone broke it between
+// markers (MarkerRecord::path_break, "t.brk=1"), as several (CUT_PATH).
+void SetPathSections(PageTemplate& page, bool show_path, bool broken);
 
 // The style, or 0 when it is outside 0 to count - 1 (a hand-edited settings
 // file can hold any number).

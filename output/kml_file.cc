@@ -40,7 +40,10 @@ std::string KmlWriter::Record(const MarkerRecord& record) {
           : "";
   const std::string coordinates =
       longitude + "," + latitude + (altitude.empty() ? "" : "," + altitude);
-  if (show_path_) path_coordinates_ += coordinates + "\r\n";
+  if (show_path_) {
+    if (path_lines_.empty() || record.path_break) path_lines_.emplace_back();
+    path_lines_.back() += coordinates + "\r\n";
+  }
 
   const std::string photo = EscapeHtmlAttribute(PhotoUrl(record.link));
   const std::string description =
@@ -93,27 +96,37 @@ void KmlWriter::WriteTail(
                out.clear();
              }
            },
-       .end_line = [&] { out += "</coordinates></LineString>\r\n"; }});
+       .end_line = [&] { out += "</coordinates></LineString>\r\n"; }},
+      &privacy_);
   out += "</MultiGeometry>\r\n</Placemark>\r\n</Document>\r\n</kml>\r\n";
   write(out);
 }
 
 std::string KmlWriter::PathPlacemark() const {
-  std::string out;
-  if (show_path_) {
-    out +=
-        "<Placemark>\r\n<name>Path</name>\r\n<styleUrl>#path</styleUrl>\r\n"
-        "<LineString><tessellate>1</tessellate><coordinates>\r\n" +
-        path_coordinates_ + "</coordinates></LineString>\r\n</Placemark>\r\n";
+  if (!show_path_) return "";
+  const auto line = [](const std::string& coordinates) {
+    return "<LineString><tessellate>1</tessellate><coordinates>\r\n" +
+           coordinates + "</coordinates></LineString>\r\n";
+  };
+  std::string out =
+      "<Placemark>\r\n<name>Path</name>\r\n<styleUrl>#path</styleUrl>\r\n";
+  if (path_lines_.size() <= 1) {
+    out += line(path_lines_.empty() ? "" : path_lines_.front());
+  } else {
+    // Broken where a privacy zone lies between markers.
+    out += "<MultiGeometry>\r\n";
+    for (const std::string& coordinates : path_lines_) out += line(coordinates);
+    out += "</MultiGeometry>\r\n";
   }
-  return out;
+  return out + "</Placemark>\r\n";
 }
 
 OutputResult WriteKmlFile(const PhotoSet& photos,
                           const std::filesystem::path& file,
                           const OutputOptions& options,
                           const SweepControl& control) {
-  KmlWriter writer(FolderTitle(photos.root), options.show_path, options.track);
+  KmlWriter writer(FolderTitle(photos.root), options.show_path, options.track,
+                   options.frame.privacy);
   return WriteOutput(photos,
                      {file, true, "Cannot create " + file.filename().string()},
                      writer, options.frame, control);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geotag/track_point.h"
 
@@ -23,10 +24,12 @@ inline constexpr const char* kKmlFileName = "Photos.kml";
 class KmlWriter : public RecordWriter {
  public:
   KmlWriter(std::string title, bool show_path,
-            std::shared_ptr<const TrackPoints> track = {})
+            std::shared_ptr<const TrackPoints> track = {},
+            PrivacyOptions privacy = {})
       : title_(std::move(title)),
         show_path_(show_path),
-        track_(std::move(track)) {}
+        track_(std::move(track)),
+        privacy_(std::move(privacy)) {}
   std::string Head() override;
   std::string Record(const MarkerRecord& record) override;
   std::string Tail() override;
@@ -39,7 +42,9 @@ class KmlWriter : public RecordWriter {
   std::string title_;
   bool show_path_;
   std::shared_ptr<const TrackPoints> track_;
-  std::string path_coordinates_;
+  PrivacyOptions privacy_;
+  // The path's lines, broken where a privacy zone lies between markers.
+  std::vector<std::string> path_lines_;
 };
 
 // Writes `file` atomically; no file without a marker. Throws FileError when

@@ -48,6 +48,9 @@ struct MarkerRecord {
   // Metres along the written order from the first marker to this one, each
   // leg cut to whole metres as the pages do (HaversineMetres).
   long long distance_metres = 0;
+  // The path does not join this marker to the one before: a privacy zone
+  // lies between them.
+  bool path_break = false;
 
   double latitude() const { return latitude_microdegrees / 1e6; }
   double longitude() const { return longitude_microdegrees / 1e6; }

@@ -221,14 +221,19 @@ std::string Settings(const OutputOptions& options) {
 }
 
 // What the page draws besides the photographs, only when there is any: the
-// track's lines (TRACK: each line latitude, longitude, latitude, ... in
-// ten-millionths of a degree) and the marker groups (GROUPS: name and icon
-// of each).
+// line on how it was made (FOOTER), the track's lines (TRACK: each line
+// latitude, longitude, latitude, ... in ten-millionths of a degree) and the
+// marker groups (GROUPS: name and icon of each).
 std::string OverlaySettings(const OutputOptions& options,
-                            const MarkerGroups* groups) {
+                            const MarkerGroups* groups,
+                            std::string_view footer) {
   std::string out;
+  if (!footer.empty()) {
+    out += "\nvar FOOTER='" + EscapeScriptText(footer) + "';";
+  }
   if (options.track) {
-    out += "\nvar TRACK=" + TrackLinesScript(*options.track) + ";";
+    out += "\nvar TRACK=" +
+           TrackLinesScript(*options.track, &options.frame.privacy) + ";";
   }
   if (groups && !groups->names.empty()) {
     out += "\nvar GROUPS=[";
@@ -318,6 +323,10 @@ void WritePhotoColumns(std::span<const MarkerRecord> photos,
       out += thumbnail_keys[i];
     out += '"';
   });
+  if (std::any_of(photos.begin(), photos.end(),
+                  [](const MarkerRecord& p) { return p.path_break; })) {
+    column("br", [&](const MarkerRecord& p) { out += p.path_break ? '1' : '0'; });
+  }
   if (groups && !groups->names.empty()) {
     column("g", [&](const MarkerRecord& p) {
       const size_t i = static_cast<size_t>(&p - photos.data());
@@ -351,10 +360,11 @@ void WriteOpenMapPage(const OutputOptions& options, const std::string& title,
                       std::span<const MarkerRecord> records,
                       std::span<const std::string> thumbnail_keys,
                       std::span<const std::string> thumbnail_jpegs,
-                      const PageSink& write, const MarkerGroups* groups) {
+                      const PageSink& write, const MarkerGroups* groups,
+                      std::string_view footer) {
   PageTemplate page(embedded::kOpenMapTemplate, LineEnds::kAsWritten);
   // Settings() throws for a bad tile template.
-  page.Set("SETTINGS", Settings(options) + OverlaySettings(options, groups))
+  page.Set("SETTINGS", Settings(options) + OverlaySettings(options, groups, footer))
       .Set("TITLE", EscapeHtmlText(title))
       .Set("LICENCES", std::string(embedded::kLeafletLicences))
       .Set("LEAFLET_STYLE", LeafletStyle())
@@ -414,7 +424,8 @@ std::string OpenMapWriter::Tail() {
   }
   std::string page;
   WriteOpenMapPage(options_, title_, records_, thumbnails.keys, jpegs,
-                   [&](std::string_view bytes) { page += bytes; });
+                   [&](std::string_view bytes) { page += bytes; }, nullptr,
+                   PrivacyFooter(options_.frame.privacy, hidden_by_zones_));
   page_bytes_ = page.size();
   return page;
 }

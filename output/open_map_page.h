@@ -46,14 +46,16 @@ struct MarkerGroups {
 // record or none) and, for a page that carries its thumbnails, their JPEG
 // bytes (`thumbnail_jpegs`, one per record or none). `title` is the
 // photographs' folder name (any bytes; escaped here). options.track is drawn
-// beside the markers, and `groups`, when given, colour them. Throws
+// beside the markers, `groups`, when given, colour them, and `footer` is a
+// line at the foot of the map on how it was made (PrivacyFooter). Throws
 // std::invalid_argument when options.tile_url is not a usable template.
 void WriteOpenMapPage(const OutputOptions& options, const std::string& title,
                       std::span<const MarkerRecord> records,
                       std::span<const std::string> thumbnail_keys,
                       std::span<const std::string> thumbnail_jpegs,
                       const PageSink& write,
-                      const MarkerGroups* groups = nullptr);
+                      const MarkerGroups* groups = nullptr,
+                      std::string_view footer = {});
 
 // The page as a record writer: the page's data are columns (every latitude,
 // then every longitude, ...), so the records are kept and the page, with the
@@ -67,6 +69,7 @@ class OpenMapWriter : public RecordWriter {
   std::string Head() override;
   std::string Record(const MarkerRecord& record) override;
   std::string Tail() override;
+  void SetHiddenByZones(int count) override { hidden_by_zones_ = count; }
 
   // The page's size as the tail wrote it; 0 before.
   uint64_t page_bytes() const { return page_bytes_; }
@@ -77,6 +80,7 @@ class OpenMapWriter : public RecordWriter {
   std::filesystem::path page_folder_;
   std::string title_;
   std::vector<MarkerRecord> records_;
+  int hidden_by_zones_ = 0;
   uint64_t page_bytes_ = 0;
 };
 

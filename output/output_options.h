@@ -9,6 +9,7 @@
 
 #include "geotag/track_point.h"
 #include "output/date_range.h"
+#include "output/privacy.h"
 
 namespace rideridu {
 
@@ -26,6 +27,9 @@ struct FrameOptions {
   DateRange dates = {};
   // Threads that read (SweepOptions::jobs); 0 chooses the default.
   int jobs = 0;
+  // What a shared output leaves out: zones, fine positions, names, times,
+  // cameras.
+  PrivacyOptions privacy = {};
 };
 
 struct OutputOptions {

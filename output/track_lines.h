@@ -9,6 +9,7 @@
 #include <string>
 
 #include "geotag/track_point.h"
+#include "output/privacy.h"
 
 namespace rideridu {
 
@@ -32,11 +33,17 @@ struct TrackLineVisitor {
   std::function<void()> end_line;
 };
 
+// With `privacy`, no point inside a zone is visited: a line ends before a
+// zone (or a straight stretch across one) and a new one starts after it;
+// coarsened, each point moves to its cell's centre, loses its altitude, and
+// points in one cell one after another count once.
 void VisitTrackLines(const TrackPoints& points, TrackDetail detail,
-                     const TrackLineVisitor& visit);
+                     const TrackLineVisitor& visit,
+                     const PrivacyOptions* privacy = nullptr);
 
 // The drawn lines as a script array for the map pages:
 // [[latitude, longitude, latitude, ...], ...] in ten-millionths of a degree.
-std::string TrackLinesScript(const TrackPoints& points);
+std::string TrackLinesScript(const TrackPoints& points,
+                             const PrivacyOptions* privacy = nullptr);
 
 }  // namespace rideridu

@@ -2,6 +2,7 @@
 #include "writer_frame.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -29,6 +30,31 @@ MarkerRecord MakeRecord(const PhotoSet& photos, const std::string& link_base,
   record.link = JoinLink(link_base, relative_path);
   record.photo_path = photos.root / relative_path;
   return record;
+}
+
+// Applies `privacy` to a record: coarsens it and drops its altitude, times
+// and camera as asked. False when it is to be hidden: its position, or the
+// centre of its cell, lies in a zone.
+bool KeepPrivately(const PrivacyOptions& privacy, MarkerRecord& record) {
+  if (InPrivacyZone(privacy.zones, record.latitude(), record.longitude())) {
+    return false;
+  }
+  if (privacy.coarsen_km > 0) {
+    CoarsenMicrodegrees(privacy.coarsen_km, record.latitude_microdegrees,
+                        record.longitude_microdegrees);
+    record.altitude_centimetres.reset();
+    if (InPrivacyZone(privacy.zones, record.latitude(), record.longitude())) {
+      return false;
+    }
+  }
+  if (privacy.no_times) {
+    record.taken.reset();
+    record.gps_utc.reset();
+    record.datetime_text.clear();
+    record.time.clear();
+  }
+  if (privacy.no_camera) record.camera.clear();
+  return true;
 }
 
 }  // namespace
@@ -70,14 +96,34 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
 
   RunningDistance distance;
   int index = 0;
+  const PrivacyOptions& privacy = options.privacy;
+  bool hidden_before = false;  // a photograph in a zone since the last marker
+  std::optional<std::pair<double, double>> last;
   const auto write = [&](MarkerRecord& record) {
     record.index = index++;
+    if (privacy.no_names) {
+      record.name = "Photo " + std::to_string(index);
+      record.link.clear();
+    }
+    record.path_break =
+        last && (hidden_before ||
+                 CrossesPrivacyZone(privacy.zones, last->first, last->second,
+                                    record.latitude(), record.longitude()));
+    hidden_before = false;
+    last = {record.latitude(), record.longitude()};
     record.distance_metres =
         distance.Next(record.latitude(), record.longitude());
     file.Write(writer.Record(record));
   };
-  std::vector<MarkerRecord> held;
+  // In kTime order the photographs in zones are held too, so that a path
+  // breaks where they were.
+  struct Held {
+    MarkerRecord record;
+    bool hidden;
+  };
+  std::vector<Held> held;
   int outside_dates = 0;
+  int hidden_by_zones = 0;
   SweepResult sweep = SweepMarkers(
       photos,
       [&](const std::string& relative_path, const PhotoPosition& position) {
@@ -87,8 +133,12 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
           ++outside_dates;
           return;
         }
+        const bool hidden = !KeepPrivately(privacy, record);
+        hidden_by_zones += hidden;
         if (options.order == MarkerOrder::kTime) {
-          held.push_back(std::move(record));
+          held.push_back({std::move(record), hidden});
+        } else if (hidden) {
+          hidden_before = true;
         } else {
           write(record);
         }
@@ -96,15 +146,24 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
       {.keep_zero = options.keep_zero, .jobs = options.jobs}, control);
   if (!sweep.cancelled && options.order == MarkerOrder::kTime) {
     std::stable_sort(held.begin(), held.end(),
-                     [](const MarkerRecord& a, const MarkerRecord& b) {
+                     [](const Held& x, const Held& y) {
+                       const MarkerRecord& a = x.record;
+                       const MarkerRecord& b = y.record;
                        if (a.taken.has_value() != b.taken.has_value()) {
                          return a.taken.has_value();
                        }
                        return a.taken && ClockBefore(*a.taken, *b.taken);
                      });
-    for (MarkerRecord& record : held) write(record);
+    for (Held& one : held) {
+      if (one.hidden) {
+        hidden_before = true;
+      } else {
+        write(one.record);
+      }
+    }
   }
-  sweep.marker_count -= outside_dates;
+  sweep.marker_count -= outside_dates + hidden_by_zones;
+  writer.SetHiddenByZones(hidden_by_zones);
   // Photographs the walk left out were given to the run as much as the rest.
   size_t photo_count = photos.paths.size();
   for (const WalkSkip& skip : photos.skipped) photo_count += !skip.folder;
@@ -113,6 +172,13 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
   }
   FinishOutput(sweep, static_cast<int>(photo_count), outside_dates, file, "",
                written_line, target.cannot_line, result);
+  if (hidden_by_zones > 0 && !result.cancelled) {
+    // Counted, never named: the names would say where the zone is.
+    result.message += "\n" + std::to_string(hidden_by_zones) +
+                      (hidden_by_zones == 1 ? " photo" : " photos") +
+                      " in privacy zones " +
+                      (hidden_by_zones == 1 ? "was" : "were") + " left out";
+  }
   return result;
 }
 

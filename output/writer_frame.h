@@ -32,6 +32,9 @@ class RecordWriter {
   virtual void WriteTail(const std::function<void(std::string_view)>& write) {
     write(Tail());
   }
+  // How many photographs privacy zones hid, told before the tail, for a
+  // writer that says so (the Open map's footer).
+  virtual void SetHiddenByZones(int) {}
 };
 
 // The output file and what the messages say about it.

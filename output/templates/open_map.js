@@ -204,6 +204,13 @@
     OpenMapClusters.post(lastLoad);
   }
   var route = null;
+  // Path breaks counted up to each photo, so that a break anywhere between two
+  // shown photos is seen.
+  var breaks = null;
+  if (D.br) {
+    breaks = new Int32Array(N);
+    for (var b = 0, seen = 0; b < N; b++) breaks[b] = (seen += D.br[b]);
+  }
   // Whole metres on a sphere of 6371.071 km, as the other pages count them.
   function Haversine(i, j) {
     var R = 1000 * 6371.071, rlat1 = lat[i] * (Math.PI / 180), rlat2 = lat[j] * (Math.PI / 180);
@@ -221,9 +228,14 @@
     }
     if (route) { map.removeLayer(route); route = null; }
     if (SHOW_PATH && list.length) {
-      var line = new Array(list.length);
-      for (var r = 0; r < list.length; r++) line[r] = [drawLat[list[r]], lng[list[r]]];
-      route = L.polyline(line, { color: '#ff0000', weight: 3, interactive: false }).addTo(map);
+      // Broken where a privacy zone lay between two photos (D.br).
+      var lines = [[]];
+      for (var r = 0; r < list.length; r++) {
+        if (r > 0 && breaks && breaks[list[r]] !== breaks[list[r - 1]]) lines.push([]);
+        lines[lines.length - 1].push([drawLat[list[r]], lng[list[r]]]);
+      }
+      route = L.polyline(lines.length === 1 ? lines[0] : lines,
+                         { color: '#ff0000', weight: 3, interactive: false }).addTo(map);
     }
     window.openMap.route = route;
     window.openMap.shown = shown;
@@ -644,6 +656,12 @@
     map.fitBounds(bounds, { padding: [30, 30], maxZoom: 16 });
   }
   dates.addTo(map);
+  // How a shared page was made: positions coarsened, photos hidden, names left out.
+  if (typeof FOOTER !== 'undefined') {
+    var footer = L.control({ position: 'bottomleft' });
+    footer.onAdd = function () { return El('div', { class: 'made', id: 'made' }, FOOTER); };
+    footer.addTo(map);
+  }
 
   window.openMap = {
     map: map, layers: layers, popup: popup, ShowPopup: ShowPopup, route: null,
