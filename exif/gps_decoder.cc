@@ -21,7 +21,6 @@ enum class GpsRule {
   kAsFetched,
   kVersion,           // "2.2.0.0" from the decimal text of the version bytes
   kRefLetter,         // a reference letter, code list
-  kWholeCode,         // the whole value read as a code, code list
   kAltitudeRef,       // the reference byte, code list
   kSingleRational,    // one rational with `pattern` and `suffix`
   kDegrees,           // three rationals in the degree form
@@ -82,7 +81,7 @@ constexpr GpsRow kGpsRows[] = {
      nullptr,
      "###0.####",
      " metres"},
-    {0x0C, "GPS Speed Ref", GpsRule::kWholeCode, kSpeedUnit, "Not Defined"},
+    {0x0C, "GPS Speed Ref", GpsRule::kRefLetter, kSpeedUnit, "Not Defined"},
     {0x0D,
      "GPS Receiver Speed",
      GpsRule::kSingleRational,
@@ -123,7 +122,7 @@ constexpr GpsRow kGpsRows[] = {
      nullptr,
      "###0.##",
      " degrees"},
-    {0x19, "GPS Dest Distance Ref", GpsRule::kWholeCode, kSpeedUnit,
+    {0x19, "GPS Dest Distance Ref", GpsRule::kRefLetter, kSpeedUnit,
      "Not Defined"},
     {0x1A,
      "GPS Dest Distance",
@@ -295,8 +294,6 @@ std::optional<std::string> ApplyGpsRow(const GpsRow& row,
       return VersionText(digits());
     case GpsRule::kRefLetter:
       return CodeListText(row, RefLetter(digits()), listed);
-    case GpsRule::kWholeCode:
-      return CodeListText(row, HexToInt(digits()), listed);
     case GpsRule::kAltitudeRef:
       return CodeListText(row, AltitudeRefCode(e, digits()), listed);
     case GpsRule::kSingleRational: {
