@@ -1,4 +1,4 @@
-// Finding the Exif segment and walking its directories.
+// Walking the directories of a TIFF block.
 #include "exif/exif_walk.h"
 
 #include <algorithm>
@@ -12,11 +12,6 @@
 namespace rideridu {
 namespace {
 
-constexpr uint8_t kMarkerSos = 0xDA;
-constexpr uint8_t kMarkerEoi = 0xD9;
-constexpr uint8_t kMarkerApp0 = 0xE0;
-constexpr uint8_t kMarkerApp1 = 0xE1;
-
 constexpr uint16_t kExifPointerTag = 0x8769;
 constexpr uint16_t kGpsPointerTag = 0x8825;
 constexpr uint16_t kMakerNoteTag = 0x927C;
@@ -25,67 +20,6 @@ constexpr uint16_t kThumbnailOffsetTag = 0x0201;
 constexpr uint16_t kThumbnailLengthTag = 0x0202;
 // IFD1 holds a dozen entries; a longer one is not read through.
 constexpr uint32_t kLargestIfd1Count = 64;
-
-// Where the Exif segment was found.
-struct ExifSegment {
-  int64_t after_marker = 0;  // file position of the segment's length field
-  int64_t end = 0;  // file position of the first byte after the segment
-};
-
-// Walks the marker segments from byte 2:
-//   FF xx, 2-byte big-endian length (counting itself), payload ...
-// skipping each until the APP1 whose payload starts "Exif\0\0". SOS, EOI, a
-// byte that is no marker or the end of the file mean there is no Exif segment.
-std::optional<ExifSegment> FindExifSegment(ByteSource& source, int64_t start,
-                                           bool* jfif_first,
-                                           JpegSegmentsSeen* seen) {
-  static constexpr char kXmpName[] = "http://ns.adobe.com/xap/1.0/";  // + NUL
-  constexpr int64_t kXmpNameBytes = sizeof kXmpName;
-  *jfif_first = false;
-  int64_t pos = start + 2;
-  bool first = true;
-  while (pos + 2 <= source.size()) {
-    uint8_t marker[2];
-    source.ReadFilledInto(pos, marker, 2);
-    if (marker[0] != 0xFF) return std::nullopt;
-    uint8_t code = marker[1];
-    if (code == 0xFF) {  // fill byte before a marker
-      ++pos;
-      continue;
-    }
-    if (code == kMarkerSos || code == kMarkerEoi) return std::nullopt;
-    if (code == 0x01 ||
-        (code >= 0xD0 && code <= 0xD8)) {  // markers without a length
-      pos += 2;
-      continue;
-    }
-    if (pos + 4 > source.size()) return std::nullopt;
-    uint8_t head[8];
-    source.ReadFilledInto(pos + 2, head, 8);
-    int64_t length = (int64_t{head[0]} << 8) | head[1];
-    if (length < 2) return std::nullopt;
-    if (first && code == kMarkerApp0 &&
-        std::memcmp(head + 2, "JFIF\0", 5) == 0) {
-      *jfif_first = true;
-    }
-    first = false;
-    if (code == kMarkerApp1 && length >= 8 &&
-        std::memcmp(head + 2, "Exif\0\0", 6) == 0) {
-      if (seen) seen->after_exif = pos + 2 + length;
-      return ExifSegment{pos + 2, pos + 2 + length};
-    }
-    if (seen && !seen->xmp_before_exif && code == kMarkerApp1 &&
-        length - 2 > kXmpNameBytes && std::memcmp(head + 2, "http:/", 6) == 0 &&
-        source.ReadFilled(pos + 4, kXmpNameBytes) ==
-            std::string_view(kXmpName, kXmpNameBytes)) {
-      const int64_t begin = pos + 4 + kXmpNameBytes;
-      const int64_t end = std::min(pos + 2 + length, source.size());
-      if (end > begin) seen->xmp_before_exif = std::pair{begin, end - begin};
-    }
-    pos += 2 + length;
-  }
-  return std::nullopt;
-}
 
 uint32_t ReadNumber(const ReaderState& state, int64_t position, size_t n) {
   uint8_t b[4];
@@ -184,30 +118,6 @@ void FindThumbnail(const ReaderState& state, int64_t ifd0_position,
 }
 
 }  // namespace
-
-void WalkExif(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
-              JpegSegmentsSeen* seen) {
-  bool jfif_first = false;
-  std::optional<TiffBlock> block = FindJpegExif(source, 0, &jfif_first, seen);
-  visitor.OnStart(jfif_first);
-  if (!block) {
-    ResetState(source, state);
-    visitor.OnNoExif();
-    return;
-  }
-  WalkTiff(source, state, visitor, *block);
-}
-
-std::optional<TiffBlock> FindJpegExif(ByteSource& source, int64_t start,
-                                      bool* jfif_first,
-                                      JpegSegmentsSeen* seen) {
-  std::optional<ExifSegment> segment =
-      FindExifSegment(source, start, jfif_first, seen);
-  if (!segment) return std::nullopt;
-  // Segment payload: "Exif\0\0", then the TIFF header.
-  return TiffBlock{segment->after_marker + 8, segment->after_marker,
-                   segment->end};
-}
 
 void WalkTiff(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
               const TiffBlock& block) {

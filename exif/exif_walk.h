@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 #include "exif/byte_source.h"
 #include "exif/ifd_entry.h"
@@ -57,40 +56,19 @@ struct TiffBlock {
                            // it; reads stop at the end of the file too
 };
 
-// Walks the photograph in `source`, filling `state` (byte order, TIFF base,
-// the Exif data's bounds). Throws FileError when a header field cannot be read
-// and StructureError when a directory runs past the end of the Exif data;
-// values are never read here, so a visitor that throws nothing makes the walk
-// end only on these.
-//
-// `seen`, when given, gets what the segment search passed on its way, so that
-// a later look for the XMP packet does not walk those segments again.
-struct JpegSegmentsSeen {
-  // The payload of an XMP APP1 segment ("http://ns.adobe.com/xap/1.0/\0" and
-  // the packet) before the Exif segment: the packet's file position and
-  // length.
-  std::optional<std::pair<int64_t, int64_t>> xmp_before_exif;
-  // Where the segments after the Exif segment begin; 0 when the search went
-  // through every segment up to SOS (or could go no further).
-  int64_t after_exif = 0;
-};
-void WalkExif(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
-              JpegSegmentsSeen* seen = nullptr);
-
-// The Exif APP1 segment of a JPEG stream that starts (FF D8) at `start`: the
-// TIFF block inside it. None when there is none.
-std::optional<TiffBlock> FindJpegExif(ByteSource& source, int64_t start,
-                                      bool* jfif_first,
-                                      JpegSegmentsSeen* seen = nullptr);
-
-// The walk of one TIFF block, from its header on (OnStart is the caller's).
+// The walk of one TIFF block, from its header on (OnStart is the caller's),
+// filling `state` (byte order, TIFF base, the block's bounds). Throws
+// FileError when a header field cannot be read and StructureError when a
+// directory runs past the end of the block; values are never read here, so a
+// visitor that throws nothing makes the walk end only on these.
 void WalkTiff(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
               const TiffBlock& block);
 
 // A TIFF block whose IFD0 is another directory (CR3 keeps the Exif and GPS
 // directories in TIFF blocks of their own): its entries go to OnExifEntry or,
-// as a GPS directory, to OnGpsEntry. Throws as WalkTiff does.
-enum class DirectoryRole { kExif, kGps };
+// as a GPS directory, to OnGpsEntry. Throws as WalkTiff does. (kIfd0 is a
+// block for WalkTiff.)
+enum class DirectoryRole { kIfd0, kExif, kGps };
 void WalkTiffDirectoryAs(ByteSource& source, ReaderState& state,
                          ExifVisitor& visitor, const TiffBlock& block,
                          DirectoryRole role);

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "exif/container_finds.h"
+#include "exif/container_registry.h"
 #include "base/file_error.h"
 #include "exif/exif_walk.h"
 #include "exif/gps_decoder.h"
 #include "exif/number_format.h"
-#include "exif/photo_kinds.h"
 #include "exif/quicktime_front.h"
 #include "exif/tag_decoder.h"
 #include "exif/value_routines.h"
@@ -185,10 +185,13 @@ class ListingVisitor : public PositionVisitor {
   int notice_lines_ = 0;
 };
 
-void AddLines(ListingVisitor* listing,
-              const std::vector<std::pair<int, std::string>>& lines) {
+// The packet's listing lines; a position read builds none.
+void AddXmpLines(ListingVisitor* listing, const XmpFinds& xmp,
+                 const std::string& prefix) {
   if (!listing) return;
-  for (const auto& [kind, text] : lines) listing->AddValueLine(kind, text);
+  for (const auto& [kind, text] : XmpListingLines(xmp, prefix)) {
+    listing->AddValueLine(kind, text);
+  }
 }
 
 // The Exif walk's position, when it gave one, is the file's own.
@@ -235,19 +238,14 @@ void TakeFileXmp(const std::string& packet, PhotoPosition& position,
   if (!xmp.parsed || !xmp.HasPosition()) return;
   TakeXmpPosition(xmp, position, PositionSource::kXmp);
   FillTexts(xmp, position);
-  AddLines(listing, XmpListingLines(xmp, "XMP"));
+  AddXmpLines(listing, xmp, "XMP");
   if (listing) listing->AddNote(kKindNotice, "Position used: XMP");
 }
 
 // An XMP file read on its own (`list NAME.xmp`): a sidecar without its photo.
-void ReadXmpFile(ByteSource& source, PhotoPosition& position,
-                 ListingVisitor* listing) {
-  position.format = "XMP";
-  if (listing) {
-    listing->OnStart(false);
-    listing->AddStats("XMP  ..  ");
-  }
-  XmpFinds xmp = ParseXmp(ReadRange(source, ByteRange{0, source.size()}));
+void ReadXmpFile(ByteSource& source, const ByteRange& packet,
+                 PhotoPosition& position, ListingVisitor* listing) {
+  XmpFinds xmp = ParseXmp(ReadRange(source, packet));
   if (!xmp.parsed) {
     if (listing)
       listing->AddNote(kKindNotice, "XMP packet not read: " + xmp.error);
@@ -257,7 +255,7 @@ void ReadXmpFile(ByteSource& source, PhotoPosition& position,
     TakeXmpPosition(xmp, position, PositionSource::kXmpSidecar);
   }
   FillTexts(xmp, position);
-  AddLines(listing, XmpListingLines(xmp, "XMP"));
+  AddXmpLines(listing, xmp, "XMP");
 }
 
 // The sidecar's position wins over the file's own; the listing shows both and
@@ -286,7 +284,7 @@ void TakeSidecar(const std::filesystem::path& path, PhotoPosition& position,
   FillTexts(xmp, position);
   if (!listing) return;
   listing->AddNote(kKindNotice, "XMP sidecar: " + name);
-  AddLines(listing, XmpListingLines(xmp, "Sidecar XMP"));
+  AddXmpLines(listing, xmp, "Sidecar XMP");
   std::string used;
   if (xmp.HasPosition()) {
     used = own == PositionSource::kNone
@@ -373,65 +371,53 @@ std::string OutOfRangeText(const PhotoPosition& position) {
          "180\xB0)";
 }
 
-void ReadContainer(ByteSource& source, ReaderState& state_, ContainerKind kind,
-                   PhotoPosition& position, PositionVisitor& visitor,
-                   ListingVisitor* listing) {
-  ContainerFinds finds;
-  switch (kind) {
-    case ContainerKind::kTiff:
-      finds = FindTiffBlocks(source);
-      break;
-    case ContainerKind::kRaf:
-      finds = FindRafBlocks(source);
-      break;
-    case ContainerKind::kIsoBoxes:
-      finds = FindIsoBoxBlocks(source);
-      break;
-    case ContainerKind::kQuickTime:
-      finds = FindMovieBlocks(source);
-      break;
-    case ContainerKind::kPng:
-      finds = FindPngBlocks(source);
-      break;
-    case ContainerKind::kWebp:
-      finds = FindWebpBlocks(source);
-      break;
-    case ContainerKind::kJxlContainer:
-      finds = FindJxlBlocks(source);
-      break;
-    default:
-      finds.format = "JPEG XL";  // a bare code stream holds no metadata
-      break;
+// What a read finds when there is no Exif data: a state that points at
+// nothing of the last read.
+void ResetState(ByteSource& source, ReaderState& state) {
+  state.source = &source;
+  state.intel_order = false;
+  state.tiff_base = 0;
+  state.data_begin = state.data_end = 0;
+}
+
+// Reads what the container's front end found: the Exif directories by the
+// one walk, then the video keys, the notes and, when no position was found
+// yet, the file's XMP packet.
+void ReadFinds(ByteSource& source, ReaderState& state, ContainerFinds& finds,
+               PhotoPosition& position, PositionVisitor& visitor,
+               ListingVisitor* listing) {
+  if (!finds.format.empty()) position.format = finds.format;
+  visitor.OnStart(finds.jfif_first);
+  if (listing && finds.format_in_summary) {
+    listing->AddStats(finds.format + "  ..  ");
   }
-  position.format = finds.format;
-  visitor.OnStart(false);
-  if (listing) listing->AddStats(finds.format + "  ..  ");
+  if (finds.xmp_file) {
+    ReadXmpFile(source, *finds.xmp, position, listing);
+    return;
+  }
   if (finds.exif) {
-    WalkTiff(source, state_, visitor, *finds.exif);
+    WalkTiff(source, state, visitor, *finds.exif);
   } else if (finds.exif_bytes) {
     // Decoded or joined bytes: their offsets are not the file's, so no
     // thumbnail is taken from them.
     ByteSource bytes = ByteSource::FromBytes(std::move(*finds.exif_bytes));
-    WalkTiff(bytes, state_, visitor, TiffBlock{0, 0, bytes.size()});
+    WalkTiff(bytes, state, visitor, TiffBlock{0, 0, bytes.size()});
     position.thumbnail.reset();
-    state_.source = &source;
-  } else if (finds.cr3_ifd0 || finds.cr3_exif || finds.cr3_gps) {
-    if (finds.cr3_ifd0) {
-      WalkTiff(source, state_, visitor, *finds.cr3_ifd0);
-    }
-    if (finds.cr3_exif) {
-      WalkTiffDirectoryAs(source, state_, visitor, *finds.cr3_exif,
-                          DirectoryRole::kExif);
-    }
-    if (finds.cr3_gps) {
-      WalkTiffDirectoryAs(source, state_, visitor, *finds.cr3_gps,
-                          DirectoryRole::kGps);
+    state.source = &source;
+  } else if (!finds.directories.empty()) {
+    for (const DirectoryBlock& d : finds.directories) {
+      if (d.role == DirectoryRole::kIfd0) {
+        WalkTiff(source, state, visitor, d.block);
+      } else {
+        WalkTiffDirectoryAs(source, state, visitor, d.block, d.role);
+      }
     }
     visitor.OnEnd();
   } else if (!finds.quicktime) {
+    ResetState(source, state);
     visitor.OnNoExif();
   }
-  TakeExifPosition(position);
+  if (finds.exif_position_is_own) TakeExifPosition(position);
   if (finds.quicktime) TakeQuickTime(*finds.quicktime, position, listing);
   if (listing) {
     for (const std::string& note : finds.notes) {
@@ -439,6 +425,9 @@ void ReadContainer(ByteSource& source, ReaderState& state_, ContainerKind kind,
     }
   }
   if (!position.HasPosition()) {
+    if (!finds.xmp && finds.xmp_segments_from) {
+      finds.xmp = FindJpegXmp(source, *finds.xmp_segments_from);
+    }
     if (finds.xmp) {
       TakeFileXmp(ReadRange(source, *finds.xmp), position, listing);
     } else if (finds.xmp_bytes) {
@@ -482,13 +471,13 @@ void PhotoReader::ReadPositionFrom(ByteSource source, PhotoPosition& position,
 void PhotoReader::Read(ByteSource& source, PhotoPosition& position,
                        const std::filesystem::path* sidecar, bool full) {
   // The file is closed with `source`; the state is reset by the walk.
-  const ContainerKind kind = DetectContainer(source);
+  const ContainerRow& container = RecogniseContainer(source);
   std::optional<ListingVisitor> listing_visitor;
   std::optional<PositionVisitor> position_visitor;
   if (full) {
     listing_.stats_text = "Image stats: ";
     listing_.completed = false;
-    listing_.not_jpeg = kind == ContainerKind::kUnknown;
+    listing_.not_jpeg = container.kind == ContainerKind::kUnknown;
     listing_visitor.emplace(state_, position, listing_);
   } else {
     position_visitor.emplace(state_, position, find_thumbnail_);
@@ -496,37 +485,8 @@ void PhotoReader::Read(ByteSource& source, PhotoPosition& position,
   ListingVisitor* listing = full ? &*listing_visitor : nullptr;
   PositionVisitor& visitor =
       full ? static_cast<PositionVisitor&>(*listing) : *position_visitor;
-  switch (kind) {
-    case ContainerKind::kJpeg:
-    case ContainerKind::kUnknown: {
-      if (kind == ContainerKind::kJpeg) position.format = "JPEG";
-      JpegSegmentsSeen seen;
-      WalkExif(source, state_, visitor, &seen);
-      if (kind == ContainerKind::kJpeg) {
-        TakeExifPosition(position);
-        // An XMP packet is looked for only when the Exif data gave no
-        // position, so a sweep of geotagged JPEGs reads nothing more; the
-        // segments the Exif search passed are not walked again.
-        if (!position.HasPosition()) {
-          std::optional<ByteRange> xmp;
-          if (seen.xmp_before_exif) {
-            xmp = ByteRange{seen.xmp_before_exif->first,
-                            seen.xmp_before_exif->second};
-          } else if (seen.after_exif > 0) {
-            xmp = FindJpegXmp(source, seen.after_exif);
-          }
-          if (xmp) TakeFileXmp(ReadRange(source, *xmp), position, listing);
-        }
-      }
-      break;
-    }
-    case ContainerKind::kXmp:
-      ReadXmpFile(source, position, listing);
-      break;
-    default:
-      ReadContainer(source, state_, kind, position, visitor, listing);
-      break;
-  }
+  ContainerFinds finds = container.find_blocks(source);
+  ReadFinds(source, state_, finds, position, visitor, listing);
   if (sidecar != nullptr) TakeSidecar(*sidecar, position, listing);
   if (listing) {
     if (position.HasPosition() && !PositionInRange(position)) {
