@@ -1,6 +1,6 @@
-// The one walk over a photograph's Exif directories: finds the Exif segment,
-// reads IFD0, the Exif sub-directory, the GPS directory and a Panasonic maker
-// note, and hands each entry to a visitor. The listing and the position-only
+// The one walk over a photograph's Exif directories: reads IFD0, the Exif
+// sub-directory, the GPS directory and a Panasonic maker note of a TIFF block,
+// and hands each entry, with its directory, to a visitor. The listing and the position-only
 // read of a sweep are two visitors of this same walk.
 #pragma once
 
@@ -13,6 +13,24 @@
 
 namespace rideridu {
 
+// The directory an entry was read from.
+enum class EntryDirectory {
+  kIfd0,  // IFD0 up to the Exif pointer, the two pointers left out
+  // IFD0 after the Exif pointer: never listed, but the camera model and
+  // date-time may stand there (some phones write both pointers first).
+  kIfd0Later,
+  kExif,
+  kGps,       // GPS entries up to the first of type 0 or with a count above 7
+  kGpsLater,  // GPS entries after those: the listing stops before them
+  kMakerNote,  // a Panasonic maker note's, for a visitor that wants them
+};
+
+// An entry as the walk hands it on: the entry and the directory it stands in.
+struct WalkedEntry {
+  EntryDirectory directory;
+  const IfdEntry& entry;
+};
+
 class ExifVisitor {
  public:
   virtual ~ExifVisitor() = default;
@@ -23,22 +41,14 @@ class ExifVisitor {
   // "II" or "MM"; neither is read in big-endian order and reported as 0.
   virtual void OnByteOrder(char /*order*/) {}
   virtual void OnIfd0(uint32_t /*offset*/) {}
-  // IFD0 entries up to the Exif pointer, the two pointers left out.
-  virtual void OnIfd0Entry(const IfdEntry& entry) = 0;
-  // IFD0 entries after the Exif pointer: never listed, but the camera model
-  // and date-time may stand there (some phones write both pointers first).
-  virtual void OnIfd0LaterEntry(const IfdEntry& /*entry*/) {}
   // A GPS pointer to a directory inside the Exif data, wherever it stands in
   // IFD0.
   virtual void OnGpsPointer() {}
-  virtual void OnExifEntry(const IfdEntry& entry) = 0;
-  // GPS entries up to the first of type 0 or with a count above 7.
-  virtual void OnGpsEntry(const IfdEntry& entry) = 0;
-  // GPS entries after those: the listing stops before them.
-  virtual void OnGpsLaterEntry(const IfdEntry& /*entry*/) {}
-  // Whether to read a Panasonic maker note, whose entries then arrive here.
+  // Every entry of every directory walked, in the walk's order.
+  virtual void OnEntry(const WalkedEntry& walked) = 0;
+  // Whether to read a Panasonic maker note, whose entries then arrive as
+  // kMakerNote ones.
   virtual bool WantsMakerNote() const { return false; }
-  virtual void OnMakerNoteEntry(const IfdEntry& /*entry*/) {}
   // Whether to look for IFD1's JPEG thumbnail, which then arrives in
   // OnThumbnail: absolute file position and length, checked to lie in the
   // file and to begin with FF D8. IFD1 and the thumbnail usually lie beyond
@@ -65,8 +75,8 @@ void WalkTiff(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
               const TiffBlock& block);
 
 // A TIFF block whose IFD0 is another directory (CR3 keeps the Exif and GPS
-// directories in TIFF blocks of their own): its entries go to OnExifEntry or,
-// as a GPS directory, to OnGpsEntry. Throws as WalkTiff does. (kIfd0 is a
+// directories in TIFF blocks of their own): its entries go on as kExif ones
+// or, as a GPS directory, as kGps and kGpsLater ones. Throws as WalkTiff does. (kIfd0 is a
 // block for WalkTiff.)
 enum class DirectoryRole { kIfd0, kExif, kGps };
 void WalkTiffDirectoryAs(ByteSource& source, ReaderState& state,

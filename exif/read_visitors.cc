@@ -8,6 +8,25 @@
 
 namespace rideridu {
 
+void PositionVisitor::OnEntry(const WalkedEntry& walked) {
+  const IfdEntry& e = walked.entry;
+  switch (walked.directory) {
+    case EntryDirectory::kIfd0:
+    case EntryDirectory::kIfd0Later:
+    case EntryDirectory::kExif:
+      ApplyTagToPosition(state_, e, position_);
+      break;
+    case EntryDirectory::kGps:
+      ApplyGpsToPosition(state_, e, signs_, position_);
+      break;
+    case EntryDirectory::kGpsLater:
+      ApplyGpsStampToPosition(state_, e, signs_, position_);
+      break;
+    case EntryDirectory::kMakerNote:
+      break;  // the position never depends on it
+  }
+}
+
 void PositionVisitor::OnThumbnail(int64_t position, int64_t length) {
   position_.thumbnail = ThumbnailRange{static_cast<uint64_t>(position),
                                        static_cast<uint64_t>(length)};
@@ -49,18 +68,25 @@ void ListingVisitor::OnIfd0(uint32_t offset) {
       "Data block offset=" + std::to_string(offset) + "  ..  ";
 }
 
-void ListingVisitor::OnIfd0Entry(const IfdEntry& e) {
-  PositionVisitor::OnIfd0Entry(e);
-  AddLine(kKindPrimary, DecodeTag(state_, e));
-}
-
-void ListingVisitor::OnGpsEntry(const IfdEntry& e) {
-  PositionVisitor::OnGpsEntry(e);
-  AddLine(kKindGps, DecodeGpsTag(state_, e));
+void ListingVisitor::OnEntry(const WalkedEntry& walked) {
+  PositionVisitor::OnEntry(walked);
+  switch (walked.directory) {
+    case EntryDirectory::kIfd0:
+      AddLine(kKindPrimary, DecodeTag(state_, walked.entry));
+      break;
+    case EntryDirectory::kGps:
+      AddLine(kKindGps, DecodeGpsTag(state_, walked.entry));
+      break;
+    case EntryDirectory::kMakerNote:
+      AddMakerNoteLine(walked.entry);
+      break;
+    default:
+      break;
+  }
 }
 
 // Only the four location names of a Panasonic maker note are listed.
-void ListingVisitor::OnMakerNoteEntry(const IfdEntry& e) {
+void ListingVisitor::AddMakerNoteLine(const IfdEntry& e) {
   const char* caption = nullptr;
   switch (e.tag) {
     case 0x69:

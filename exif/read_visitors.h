@@ -21,21 +21,7 @@ class PositionVisitor : public ExifVisitor {
                   bool wants_thumbnail = false)
       : state_(state), position_(position), wants_thumbnail_(wants_thumbnail) {}
 
-  void OnIfd0Entry(const IfdEntry& e) override {
-    ApplyTagToPosition(state_, e, position_);
-  }
-  void OnIfd0LaterEntry(const IfdEntry& e) override {
-    ApplyTagToPosition(state_, e, position_);
-  }
-  void OnExifEntry(const IfdEntry& e) override {
-    ApplyTagToPosition(state_, e, position_);
-  }
-  void OnGpsEntry(const IfdEntry& e) override {
-    ApplyGpsToPosition(state_, e, signs_, position_);
-  }
-  void OnGpsLaterEntry(const IfdEntry& e) override {
-    ApplyGpsStampToPosition(state_, e, signs_, position_);
-  }
+  void OnEntry(const WalkedEntry& walked) override;
   bool WantsThumbnail() const override { return wants_thumbnail_; }
   void OnThumbnail(int64_t position, int64_t length) override;
 
@@ -59,11 +45,11 @@ class ListingVisitor : public PositionVisitor {
   void OnNoExif() override;
   void OnByteOrder(char order) override;
   void OnIfd0(uint32_t offset) override;
-  void OnIfd0Entry(const IfdEntry& e) override;
   void OnGpsPointer() override { listing_.stats_text += "GPS  ..  "; }
-  void OnGpsEntry(const IfdEntry& e) override;
+  // IFD0's entries up to the Exif pointer, the GPS entries up to the first
+  // of another form, and a Panasonic maker note's place names are listed.
+  void OnEntry(const WalkedEntry& walked) override;
   bool WantsMakerNote() const override { return true; }
-  void OnMakerNoteEntry(const IfdEntry& e) override;
   void OnEnd() override { walk_ended_ = true; }
 
   void AddStats(const std::string& text) { listing_.stats_text += text; }
@@ -88,6 +74,7 @@ class ListingVisitor : public PositionVisitor {
     AddLine(kind, d.caption + " " + d.text);
   }
   void AddLine(int kind, const std::string& text);
+  void AddMakerNoteLine(const IfdEntry& e);
 
   PhotoListing& listing_;
   bool walk_ended_ = false;
