@@ -403,27 +403,11 @@ std::optional<std::array<int, 3>> StampTime(
 }
 
 void UpdateGpsUtc(const PositionSigns& signs, PhotoPosition& position) {
-  if (!signs.gps_date || !signs.gps_time) {
-    position.gps_utc.clear();
-    return;
-  }
-  // "2009-07-14T14:32:08Z", written by hand: this runs for every geotagged
-  // photograph of a sweep, and snprintf costs more than the rest of the read
-  // of the stamps. The parts are in range (a year of four digits at most).
-  const std::array<int, 6> parts = {(*signs.gps_date)[0], (*signs.gps_date)[1],
-                                    (*signs.gps_date)[2], (*signs.gps_time)[0],
-                                    (*signs.gps_time)[1], (*signs.gps_time)[2]};
-  char text[20] = "0000-00-00T00:00:00";
-  const size_t ends[6] = {4, 7, 10, 13, 16, 19};
-  const size_t widths[6] = {4, 2, 2, 2, 2, 2};
-  for (size_t i = 0; i < 6; ++i) {
-    int value = parts[i];
-    for (size_t k = 0; k < widths[i]; ++k, value /= 10) {
-      text[ends[i] - 1 - k] = static_cast<char>('0' + value % 10);
-    }
-  }
-  position.gps_utc.assign(text, 19);
-  position.gps_utc += 'Z';
+  position.gps_utc.reset();
+  if (!signs.gps_date || !signs.gps_time) return;
+  position.gps_utc = UtcSeconds(
+      {(*signs.gps_date)[0], (*signs.gps_date)[1], (*signs.gps_date)[2],
+       (*signs.gps_time)[0], (*signs.gps_time)[1], (*signs.gps_time)[2]});
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ void FillTexts(const XmpFinds& xmp, PhotoPosition& position) {
     position.time = position.datetime.substr(11, 5);
     if (position.offset.empty()) position.offset = xmp.offset;
   }
-  if (position.gps_utc.empty()) position.gps_utc = xmp.gps_utc;
+  if (!position.gps_utc) position.gps_utc = xmp.gps_utc_seconds;
 }
 
 void TakeXmpPosition(const XmpFinds& xmp, PhotoPosition& position,

@@ -236,7 +236,7 @@ TEST_P(GpsBothOrdersTest, RationalsAboveTwoToThe31StayPositive) {
       GetParam());
   EXPECT_EQ(LatitudeOf(r.position), "47.207124");
   EXPECT_EQ(AltitudeOf(r.position), "3000000");
-  EXPECT_EQ(r.position.gps_utc, "2019-10-12T10:20:25Z");
+  EXPECT_EQ(r.position.GpsUtcText(), "2019-10-12T10:20:25Z");
   EXPECT_THAT(r.Lines(),
               ::testing::IsSupersetOf(
                   {"GPS Latitude: 47.207124\xB0   (47\xB0"
