@@ -112,7 +112,7 @@ nlohmann::json PhotoJson(const std::string& file, const PhotoReader& reader,
         {"camera", ToUtf8(position.camera)},
         {"datetime", IsoDateTime(position.datetime, position.offset)},
         {"offset", TextOrNull(position.offset)},
-        {"gps_utc", TextOrNull(position.gps_utc)}}},
+        {"gps_utc", TextOrNull(position.GpsUtcText())}}},
       {"error",
        error ? nlohmann::json(ToUtf8(*error)) : nlohmann::json(nullptr)},
   };

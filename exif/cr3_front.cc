@@ -15,6 +15,9 @@ void FindCr3Blocks(ByteSource& source, ContainerFinds& finds) {
   static constexpr uint8_t kXmpUuid[16] = {0xBE, 0x7A, 0xCF, 0xCB, 0x97, 0xA9,
                                            0x42, 0xE8, 0x9C, 0x71, 0x99, 0x94,
                                            0x91, 0xE3, 0xAF, 0xAC};
+  // The first of each box counts, walked IFD0 first whatever the boxes'
+  // order.
+  std::optional<TiffBlock> ifd0, exif, gps;
   BoxReader top = TopLevelBoxes(source);
   while (std::optional<Box> box = top.Next()) {
     if (box->Is("uuid") &&
@@ -32,14 +35,17 @@ void FindCr3Blocks(ByteSource& source, ContainerFinds& finds) {
       BoxReader canon = moov.Children(*child);
       while (std::optional<Box> cmt = canon.Next()) {
         TiffBlock block{cmt->payload, cmt->payload, cmt->end};
-        if (cmt->Is("CMT1") && !finds.cr3_ifd0) finds.cr3_ifd0 = block;
-        if (cmt->Is("CMT2") && !finds.cr3_exif) finds.cr3_exif = block;
-        if (cmt->Is("CMT4") && !finds.cr3_gps) finds.cr3_gps = block;
+        if (cmt->Is("CMT1") && !ifd0) ifd0 = block;
+        if (cmt->Is("CMT2") && !exif) exif = block;
+        if (cmt->Is("CMT4") && !gps) gps = block;
       }
       if (canon.damaged()) finds.notes.push_back("Damaged Canon metadata box");
     }
     break;
   }
+  if (ifd0) finds.directories.push_back({*ifd0, DirectoryRole::kIfd0});
+  if (exif) finds.directories.push_back({*exif, DirectoryRole::kExif});
+  if (gps) finds.directories.push_back({*gps, DirectoryRole::kGps});
 }
 
 }  // namespace rideridu

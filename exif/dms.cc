@@ -58,8 +58,8 @@ bool ScaledMagnitude(const Fraction<Int>& f, Int scale, Int& out) {
 }
 
 struct Component {
-  int32_t numerator;
-  int32_t denominator;  // above 0
+  int64_t numerator;    // within 32 bits, signed or unsigned
+  int64_t denominator;  // above 0, within 32 bits
   int divisor;          // 1, 60 or 3600
 };
 
@@ -108,7 +108,7 @@ std::optional<DmsSum> SumDms(const Rational (&parts)[3]) {
   std::span<const Component> components(components_in_use, count);
 
   // 64 bits hold every real photograph's rationals; 128 the rest but absurd
-  // ones. Either way the sum of three 32-bit quotients is below 2.2e9
+  // ones. Either way the sum of three 32-bit quotients is below 4.3e9
   // degrees, so the rounded magnitudes fit 64 bits.
   bool negative = false;
   Int128 micro, hundredths;

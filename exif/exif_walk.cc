@@ -1,4 +1,4 @@
-// Finding the Exif segment and walking its directories.
+// Walking the directories of a TIFF block.
 #include "exif/exif_walk.h"
 
 #include <algorithm>
@@ -12,11 +12,6 @@
 namespace rideridu {
 namespace {
 
-constexpr uint8_t kMarkerSos = 0xDA;
-constexpr uint8_t kMarkerEoi = 0xD9;
-constexpr uint8_t kMarkerApp0 = 0xE0;
-constexpr uint8_t kMarkerApp1 = 0xE1;
-
 constexpr uint16_t kExifPointerTag = 0x8769;
 constexpr uint16_t kGpsPointerTag = 0x8825;
 constexpr uint16_t kMakerNoteTag = 0x927C;
@@ -25,67 +20,6 @@ constexpr uint16_t kThumbnailOffsetTag = 0x0201;
 constexpr uint16_t kThumbnailLengthTag = 0x0202;
 // IFD1 holds a dozen entries; a longer one is not read through.
 constexpr uint32_t kLargestIfd1Count = 64;
-
-// Where the Exif segment was found.
-struct ExifSegment {
-  int64_t after_marker = 0;  // file position of the segment's length field
-  int64_t end = 0;  // file position of the first byte after the segment
-};
-
-// Walks the marker segments from byte 2:
-//   FF xx, 2-byte big-endian length (counting itself), payload ...
-// skipping each until the APP1 whose payload starts "Exif\0\0". SOS, EOI, a
-// byte that is no marker or the end of the file mean there is no Exif segment.
-std::optional<ExifSegment> FindExifSegment(ByteSource& source, int64_t start,
-                                           bool* jfif_first,
-                                           JpegSegmentsSeen* seen) {
-  static constexpr char kXmpName[] = "http://ns.adobe.com/xap/1.0/";  // + NUL
-  constexpr int64_t kXmpNameBytes = sizeof kXmpName;
-  *jfif_first = false;
-  int64_t pos = start + 2;
-  bool first = true;
-  while (pos + 2 <= source.size()) {
-    uint8_t marker[2];
-    source.ReadFilledInto(pos, marker, 2);
-    if (marker[0] != 0xFF) return std::nullopt;
-    uint8_t code = marker[1];
-    if (code == 0xFF) {  // fill byte before a marker
-      ++pos;
-      continue;
-    }
-    if (code == kMarkerSos || code == kMarkerEoi) return std::nullopt;
-    if (code == 0x01 ||
-        (code >= 0xD0 && code <= 0xD8)) {  // markers without a length
-      pos += 2;
-      continue;
-    }
-    if (pos + 4 > source.size()) return std::nullopt;
-    uint8_t head[8];
-    source.ReadFilledInto(pos + 2, head, 8);
-    int64_t length = (int64_t{head[0]} << 8) | head[1];
-    if (length < 2) return std::nullopt;
-    if (first && code == kMarkerApp0 &&
-        std::memcmp(head + 2, "JFIF\0", 5) == 0) {
-      *jfif_first = true;
-    }
-    first = false;
-    if (code == kMarkerApp1 && length >= 8 &&
-        std::memcmp(head + 2, "Exif\0\0", 6) == 0) {
-      if (seen) seen->after_exif = pos + 2 + length;
-      return ExifSegment{pos + 2, pos + 2 + length};
-    }
-    if (seen && !seen->xmp_before_exif && code == kMarkerApp1 &&
-        length - 2 > kXmpNameBytes && std::memcmp(head + 2, "http:/", 6) == 0 &&
-        source.ReadFilled(pos + 4, kXmpNameBytes) ==
-            std::string_view(kXmpName, kXmpNameBytes)) {
-      const int64_t begin = pos + 4 + kXmpNameBytes;
-      const int64_t end = std::min(pos + 2 + length, source.size());
-      if (end > begin) seen->xmp_before_exif = std::pair{begin, end - begin};
-    }
-    pos += 2 + length;
-  }
-  return std::nullopt;
-}
 
 uint32_t ReadNumber(const ReaderState& state, int64_t position, size_t n) {
   uint8_t b[4];
@@ -136,7 +70,7 @@ void WalkPanasonicMakerNote(const ReaderState& state, int64_t position,
   if (!state.Inside(position + 12, 2)) return;
   Directory directory(state, position + 12, "Maker note");
   for (uint32_t i = 0; i < directory.count() && directory.EntryInside(i); ++i) {
-    visitor.OnMakerNoteEntry(directory.Entry(i));
+    visitor.OnEntry({EntryDirectory::kMakerNote, directory.Entry(i)});
   }
 }
 
@@ -145,6 +79,84 @@ void ResetState(ByteSource& source, ReaderState& state) {
   state.intel_order = false;
   state.tiff_base = 0;
   state.data_begin = state.data_end = 0;
+}
+
+// Opens a TIFF block: its bounds and base in the state, and the byte order of
+// its header ("II" or "MM", then the version (2 bytes) and the IFD0 offset (4
+// bytes) counted from the header). Returns the order's letter, 0 for neither
+// (read in big-endian order).
+char OpenTiffBlock(ByteSource& source, ReaderState& state,
+                   const TiffBlock& block) {
+  ResetState(source, state);
+  state.tiff_base = block.tiff + 1;
+  state.data_begin = block.data_begin;
+  state.data_end = std::min(block.data_end, source.size());
+  uint8_t order[2];
+  source.ReadAt(block.tiff, order, 2);
+  if (order[0] == 'I' && order[1] == 'I') {
+    state.intel_order = true;
+    return 'I';
+  }
+  return order[0] == 'M' && order[1] == 'M' ? 'M' : 0;
+}
+
+// Where IFD0's pointers lead, and whether IFD0 lies whole in the data.
+struct Ifd0Pointers {
+  std::optional<int64_t> exif;  // wherever it points
+  std::optional<int64_t> gps;   // only inside the Exif data
+  bool whole = true;
+};
+
+// IFD0: entries up to the Exif pointer go on as kIfd0 ones; the GPS pointer
+// is found wherever it stands. Neither pointer goes on. Entries after the
+// Exif pointer go on as later ones, and once both pointers are found only
+// while they lie inside the data.
+Ifd0Pointers WalkIfd0(const ReaderState& state, const Directory& ifd0,
+                      ExifVisitor& visitor) {
+  Ifd0Pointers found;
+  bool gps_pointer_found = false;
+  for (uint32_t i = 0; i < ifd0.count(); ++i) {
+    const bool both_found = found.exif && gps_pointer_found;
+    if (both_found && !ifd0.EntryInside(i)) {
+      found.whole = false;
+      break;
+    }
+    const IfdEntry e = ifd0.Entry(i);
+    if (!both_found && e.tag == kGpsPointerTag) {
+      gps_pointer_found = true;
+      const int64_t position = state.OffsetToPosition(e.FieldNumber());
+      // A pointer outside the Exif data is not followed.
+      if (state.Inside(position, 2)) {
+        found.gps = position;
+        visitor.OnGpsPointer();
+      }
+    } else if (!both_found && e.tag == kExifPointerTag) {
+      found.exif = state.OffsetToPosition(e.FieldNumber());
+    } else {
+      visitor.OnEntry({found.exif ? EntryDirectory::kIfd0Later
+                                  : EntryDirectory::kIfd0,
+                       e});
+    }
+  }
+  return found;
+}
+
+// The Exif sub-directory's entries; returns where a maker note lies inside
+// the data (the last one's, as the entries go).
+std::optional<int64_t> WalkExifDirectory(const ReaderState& state,
+                                         int64_t position,
+                                         ExifVisitor& visitor) {
+  Directory exif(state, position, "Exif");
+  std::optional<int64_t> maker_note;
+  for (uint32_t i = 0; i < exif.count(); ++i) {
+    const IfdEntry e = exif.Entry(i);
+    visitor.OnEntry({EntryDirectory::kExif, e});
+    if (e.tag == kMakerNoteTag) {
+      const int64_t at = state.OffsetToPosition(e.FieldNumber());
+      maker_note = state.Inside(at, 12) ? std::optional(at) : std::nullopt;
+    }
+  }
+  return maker_note;
 }
 
 // IFD1 follows IFD0 (its offset stands after IFD0's entries); its JPEG
@@ -185,118 +197,28 @@ void FindThumbnail(const ReaderState& state, int64_t ifd0_position,
 
 }  // namespace
 
-void WalkExif(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
-              JpegSegmentsSeen* seen) {
-  bool jfif_first = false;
-  std::optional<TiffBlock> block = FindJpegExif(source, 0, &jfif_first, seen);
-  visitor.OnStart(jfif_first);
-  if (!block) {
-    ResetState(source, state);
-    visitor.OnNoExif();
-    return;
-  }
-  WalkTiff(source, state, visitor, *block);
-}
-
-std::optional<TiffBlock> FindJpegExif(ByteSource& source, int64_t start,
-                                      bool* jfif_first,
-                                      JpegSegmentsSeen* seen) {
-  std::optional<ExifSegment> segment =
-      FindExifSegment(source, start, jfif_first, seen);
-  if (!segment) return std::nullopt;
-  // Segment payload: "Exif\0\0", then the TIFF header.
-  return TiffBlock{segment->after_marker + 8, segment->after_marker,
-                   segment->end};
-}
-
 void WalkTiff(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
               const TiffBlock& block) {
-  ResetState(source, state);
-  // TIFF header: byte order "II" or "MM", version (2 bytes), IFD0 offset (4
-  // bytes) counted from the header.
-  const int64_t tiff = block.tiff;
-  state.tiff_base = tiff + 1;
-  state.data_begin = block.data_begin;
-  state.data_end = std::min(block.data_end, source.size());
-  uint8_t order[2];
-  source.ReadAt(tiff, order, 2);
-  char order_letter = 0;
-  if (order[0] == 'I' && order[1] == 'I') {
-    state.intel_order = true;
-    order_letter = 'I';
-  } else if (order[0] == 'M' && order[1] == 'M') {
-    order_letter = 'M';
-  }
-  visitor.OnByteOrder(order_letter);
-  uint32_t ifd0_offset = ReadNumber(state, tiff + 4, 4);
+  visitor.OnByteOrder(OpenTiffBlock(source, state, block));
+  const uint32_t ifd0_offset = ReadNumber(state, block.tiff + 4, 4);
   // IFD0 must lie inside the block, its entry count included.
-  if (int64_t{ifd0_offset} + 2 > block.data_end - tiff) {
+  if (int64_t{ifd0_offset} + 2 > block.data_end - block.tiff) {
     visitor.OnNoExif();
     return;
   }
   visitor.OnIfd0(ifd0_offset);
-
-  // IFD0: entries up to the Exif pointer are handed on; the GPS pointer is
-  // found wherever it stands. Neither pointer is handed on. Entries after the
-  // Exif pointer go to the position only (some phones write both pointers
-  // first), and only while they lie inside the data.
   const int64_t ifd0_position = state.OffsetToPosition(ifd0_offset);
   Directory ifd0(state, ifd0_position, "IFD0");
-  bool exif_pointer_found = false;
-  bool gps_pointer_found = false;
-  int64_t exif_position = 0;
-  int64_t gps_position = 0;
-  bool gps_present = false;
-  bool ifd0_whole = true;
-  for (uint32_t i = 0; i < ifd0.count(); ++i) {
-    if (exif_pointer_found && gps_pointer_found) {
-      if (!ifd0.EntryInside(i)) {
-        ifd0_whole = false;
-        break;
-      }
-      visitor.OnIfd0LaterEntry(ifd0.Entry(i));
-      continue;
-    }
-    IfdEntry e = ifd0.Entry(i);
-    if (e.tag == kGpsPointerTag) {
-      gps_pointer_found = true;
-      int64_t position = state.OffsetToPosition(e.FieldNumber());
-      // A pointer outside the Exif data is not followed.
-      if (state.Inside(position, 2)) {
-        gps_present = true;
-        gps_position = position;
-        visitor.OnGpsPointer();
-      }
-    } else if (e.tag == kExifPointerTag) {
-      exif_pointer_found = true;
-      exif_position = state.OffsetToPosition(e.FieldNumber());
-    } else if (!exif_pointer_found) {
-      visitor.OnIfd0Entry(e);
-    } else {
-      visitor.OnIfd0LaterEntry(e);
-    }
+  const Ifd0Pointers pointers = WalkIfd0(state, ifd0, visitor);
+  std::optional<int64_t> maker_note;
+  if (pointers.exif && state.Inside(*pointers.exif, 2)) {
+    maker_note = WalkExifDirectory(state, *pointers.exif, visitor);
   }
-
-  bool maker_note_present = false;
-  int64_t maker_note_position = 0;
-  if (exif_pointer_found && state.Inside(exif_position, 2)) {
-    Directory exif(state, exif_position, "Exif");
-    for (uint32_t i = 0; i < exif.count(); ++i) {
-      IfdEntry e = exif.Entry(i);
-      visitor.OnExifEntry(e);
-      if (e.tag == kMakerNoteTag) {
-        maker_note_position = state.OffsetToPosition(e.FieldNumber());
-        maker_note_present = state.Inside(maker_note_position, 12);
-      }
-    }
+  if (pointers.gps) WalkGps(state, *pointers.gps, visitor);
+  if (maker_note && visitor.WantsMakerNote()) {
+    WalkPanasonicMakerNote(state, *maker_note, visitor);
   }
-
-  if (gps_present) WalkGps(state, gps_position, visitor);
-
-  if (maker_note_present && visitor.WantsMakerNote()) {
-    WalkPanasonicMakerNote(state, maker_note_position, visitor);
-  }
-  if (ifd0_whole && visitor.WantsThumbnail()) {
+  if (pointers.whole && visitor.WantsThumbnail()) {
     FindThumbnail(state, ifd0_position, ifd0.count(), visitor);
   }
   visitor.OnEnd();
@@ -305,15 +227,9 @@ void WalkTiff(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
 void WalkTiffDirectoryAs(ByteSource& source, ReaderState& state,
                          ExifVisitor& visitor, const TiffBlock& block,
                          DirectoryRole role) {
-  ResetState(source, state);
-  state.tiff_base = block.tiff + 1;
-  state.data_begin = block.data_begin;
-  state.data_end = std::min(block.data_end, source.size());
-  uint8_t order[2];
-  source.ReadAt(block.tiff, order, 2);
-  state.intel_order = order[0] == 'I' && order[1] == 'I';
-  uint32_t offset = ReadNumber(state, block.tiff + 4, 4);
-  int64_t position = state.OffsetToPosition(offset);
+  OpenTiffBlock(source, state, block);
+  const int64_t position =
+      state.OffsetToPosition(ReadNumber(state, block.tiff + 4, 4));
   if (!state.Inside(position, 2)) return;
   if (role == DirectoryRole::kGps) {
     WalkGps(state, position, visitor);
@@ -321,7 +237,7 @@ void WalkTiffDirectoryAs(ByteSource& source, ReaderState& state,
   }
   Directory directory(state, position, "Exif");
   for (uint32_t i = 0; i < directory.count(); ++i) {
-    visitor.OnExifEntry(directory.Entry(i));
+    visitor.OnEntry({EntryDirectory::kExif, directory.Entry(i)});
   }
 }
 
@@ -332,11 +248,11 @@ void WalkGps(const ReaderState& state, int64_t gps_position,
   for (; i < gps.count(); ++i) {
     IfdEntry e = gps.Entry(i);
     if (e.type < 1 || e.signed_count() > kLargestGpsCount) break;
-    visitor.OnGpsEntry(e);
+    visitor.OnEntry({EntryDirectory::kGps, e});
   }
   // The rest is not listed; the date stamp (ASCII, count 11) stands there.
   for (; i < gps.count() && gps.EntryInside(i); ++i) {
-    visitor.OnGpsLaterEntry(gps.Entry(i));
+    visitor.OnEntry({EntryDirectory::kGpsLater, gps.Entry(i)});
   }
 }
 

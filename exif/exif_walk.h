@@ -1,18 +1,35 @@
-// The one walk over a photograph's Exif directories: finds the Exif segment,
-// reads IFD0, the Exif sub-directory, the GPS directory and a Panasonic maker
-// note, and hands each entry to a visitor. The listing and the position-only
+// The one walk over a photograph's Exif directories: reads IFD0, the Exif
+// sub-directory, the GPS directory and a Panasonic maker note of a TIFF block,
+// and hands each entry, with its directory, to a visitor. The listing and the position-only
 // read of a sweep are two visitors of this same walk.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 #include "exif/byte_source.h"
 #include "exif/ifd_entry.h"
 #include "exif/reader_state.h"
 
 namespace rideridu {
+
+// The directory an entry was read from.
+enum class EntryDirectory {
+  kIfd0,  // IFD0 up to the Exif pointer, the two pointers left out
+  // IFD0 after the Exif pointer: never listed, but the camera model and
+  // date-time may stand there (some phones write both pointers first).
+  kIfd0Later,
+  kExif,
+  kGps,       // GPS entries up to the first of type 0 or with a count above 7
+  kGpsLater,  // GPS entries after those: the listing stops before them
+  kMakerNote,  // a Panasonic maker note's, for a visitor that wants them
+};
+
+// An entry as the walk hands it on: the entry and the directory it stands in.
+struct WalkedEntry {
+  EntryDirectory directory;
+  const IfdEntry& entry;
+};
 
 class ExifVisitor {
  public:
@@ -24,22 +41,14 @@ class ExifVisitor {
   // "II" or "MM"; neither is read in big-endian order and reported as 0.
   virtual void OnByteOrder(char /*order*/) {}
   virtual void OnIfd0(uint32_t /*offset*/) {}
-  // IFD0 entries up to the Exif pointer, the two pointers left out.
-  virtual void OnIfd0Entry(const IfdEntry& entry) = 0;
-  // IFD0 entries after the Exif pointer: never listed, but the camera model
-  // and date-time may stand there (some phones write both pointers first).
-  virtual void OnIfd0LaterEntry(const IfdEntry& /*entry*/) {}
   // A GPS pointer to a directory inside the Exif data, wherever it stands in
   // IFD0.
   virtual void OnGpsPointer() {}
-  virtual void OnExifEntry(const IfdEntry& entry) = 0;
-  // GPS entries up to the first of type 0 or with a count above 7.
-  virtual void OnGpsEntry(const IfdEntry& entry) = 0;
-  // GPS entries after those: the listing stops before them.
-  virtual void OnGpsLaterEntry(const IfdEntry& /*entry*/) {}
-  // Whether to read a Panasonic maker note, whose entries then arrive here.
+  // Every entry of every directory walked, in the walk's order.
+  virtual void OnEntry(const WalkedEntry& walked) = 0;
+  // Whether to read a Panasonic maker note, whose entries then arrive as
+  // kMakerNote ones.
   virtual bool WantsMakerNote() const { return false; }
-  virtual void OnMakerNoteEntry(const IfdEntry& /*entry*/) {}
   // Whether to look for IFD1's JPEG thumbnail, which then arrives in
   // OnThumbnail: absolute file position and length, checked to lie in the
   // file and to begin with FF D8. IFD1 and the thumbnail usually lie beyond
@@ -57,40 +66,19 @@ struct TiffBlock {
                            // it; reads stop at the end of the file too
 };
 
-// Walks the photograph in `source`, filling `state` (byte order, TIFF base,
-// the Exif data's bounds). Throws FileError when a header field cannot be read
-// and StructureError when a directory runs past the end of the Exif data;
-// values are never read here, so a visitor that throws nothing makes the walk
-// end only on these.
-//
-// `seen`, when given, gets what the segment search passed on its way, so that
-// a later look for the XMP packet does not walk those segments again.
-struct JpegSegmentsSeen {
-  // The payload of an XMP APP1 segment ("http://ns.adobe.com/xap/1.0/\0" and
-  // the packet) before the Exif segment: the packet's file position and
-  // length.
-  std::optional<std::pair<int64_t, int64_t>> xmp_before_exif;
-  // Where the segments after the Exif segment begin; 0 when the search went
-  // through every segment up to SOS (or could go no further).
-  int64_t after_exif = 0;
-};
-void WalkExif(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
-              JpegSegmentsSeen* seen = nullptr);
-
-// The Exif APP1 segment of a JPEG stream that starts (FF D8) at `start`: the
-// TIFF block inside it. None when there is none.
-std::optional<TiffBlock> FindJpegExif(ByteSource& source, int64_t start,
-                                      bool* jfif_first,
-                                      JpegSegmentsSeen* seen = nullptr);
-
-// The walk of one TIFF block, from its header on (OnStart is the caller's).
+// The walk of one TIFF block, from its header on (OnStart is the caller's),
+// filling `state` (byte order, TIFF base, the block's bounds). Throws
+// FileError when a header field cannot be read and StructureError when a
+// directory runs past the end of the block; values are never read here, so a
+// visitor that throws nothing makes the walk end only on these.
 void WalkTiff(ByteSource& source, ReaderState& state, ExifVisitor& visitor,
               const TiffBlock& block);
 
 // A TIFF block whose IFD0 is another directory (CR3 keeps the Exif and GPS
-// directories in TIFF blocks of their own): its entries go to OnExifEntry or,
-// as a GPS directory, to OnGpsEntry. Throws as WalkTiff does.
-enum class DirectoryRole { kExif, kGps };
+// directories in TIFF blocks of their own): its entries go on as kExif ones
+// or, as a GPS directory, as kGps and kGpsLater ones. Throws as WalkTiff does. (kIfd0 is a
+// block for WalkTiff.)
+enum class DirectoryRole { kIfd0, kExif, kGps };
 void WalkTiffDirectoryAs(ByteSource& source, ReaderState& state,
                          ExifVisitor& visitor, const TiffBlock& block,
                          DirectoryRole role);

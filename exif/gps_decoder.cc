@@ -21,7 +21,6 @@ enum class GpsRule {
   kAsFetched,
   kVersion,           // "2.2.0.0" from the decimal text of the version bytes
   kRefLetter,         // a reference letter, code list
-  kWholeCode,         // the whole value read as a code, code list
   kAltitudeRef,       // the reference byte, code list
   kSingleRational,    // one rational with `pattern` and `suffix`
   kDegrees,           // three rationals in the degree form
@@ -82,7 +81,7 @@ constexpr GpsRow kGpsRows[] = {
      nullptr,
      "###0.####",
      " metres"},
-    {0x0C, "GPS Speed Ref", GpsRule::kWholeCode, kSpeedUnit, "Not Defined"},
+    {0x0C, "GPS Speed Ref", GpsRule::kRefLetter, kSpeedUnit, "Not Defined"},
     {0x0D,
      "GPS Receiver Speed",
      GpsRule::kSingleRational,
@@ -123,7 +122,7 @@ constexpr GpsRow kGpsRows[] = {
      nullptr,
      "###0.##",
      " degrees"},
-    {0x19, "GPS Dest Distance Ref", GpsRule::kWholeCode, kSpeedUnit,
+    {0x19, "GPS Dest Distance Ref", GpsRule::kRefLetter, kSpeedUnit,
      "Not Defined"},
     {0x1A,
      "GPS Dest Distance",
@@ -295,8 +294,6 @@ std::optional<std::string> ApplyGpsRow(const GpsRow& row,
       return VersionText(digits());
     case GpsRule::kRefLetter:
       return CodeListText(row, RefLetter(digits()), listed);
-    case GpsRule::kWholeCode:
-      return CodeListText(row, HexToInt(digits()), listed);
     case GpsRule::kAltitudeRef:
       return CodeListText(row, AltitudeRefCode(e, digits()), listed);
     case GpsRule::kSingleRational: {
@@ -406,27 +403,11 @@ std::optional<std::array<int, 3>> StampTime(
 }
 
 void UpdateGpsUtc(const PositionSigns& signs, PhotoPosition& position) {
-  if (!signs.gps_date || !signs.gps_time) {
-    position.gps_utc.clear();
-    return;
-  }
-  // "2009-07-14T14:32:08Z", written by hand: this runs for every geotagged
-  // photograph of a sweep, and snprintf costs more than the rest of the read
-  // of the stamps. The parts are in range (a year of four digits at most).
-  const std::array<int, 6> parts = {(*signs.gps_date)[0], (*signs.gps_date)[1],
-                                    (*signs.gps_date)[2], (*signs.gps_time)[0],
-                                    (*signs.gps_time)[1], (*signs.gps_time)[2]};
-  char text[20] = "0000-00-00T00:00:00";
-  const size_t ends[6] = {4, 7, 10, 13, 16, 19};
-  const size_t widths[6] = {4, 2, 2, 2, 2, 2};
-  for (size_t i = 0; i < 6; ++i) {
-    int value = parts[i];
-    for (size_t k = 0; k < widths[i]; ++k, value /= 10) {
-      text[ends[i] - 1 - k] = static_cast<char>('0' + value % 10);
-    }
-  }
-  position.gps_utc.assign(text, 19);
-  position.gps_utc += 'Z';
+  position.gps_utc.reset();
+  if (!signs.gps_date || !signs.gps_time) return;
+  position.gps_utc = UtcSeconds(
+      {(*signs.gps_date)[0], (*signs.gps_date)[1], (*signs.gps_date)[2],
+       (*signs.gps_time)[0], (*signs.gps_time)[1], (*signs.gps_time)[2]});
 }
 
 }  // namespace

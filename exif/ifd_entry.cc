@@ -66,6 +66,11 @@ std::string InlineCharacters(const IfdEntry& entry) {
   return std::string(reinterpret_cast<const char*>(entry.field.data()), n);
 }
 
+int64_t RationalHalf(uint32_t bits, uint16_t type) {
+  return type == kTypeSRational ? int64_t{static_cast<int32_t>(bits)}
+                                : int64_t{bits};
+}
+
 std::optional<Rational> RationalAt(const ReaderState& state,
                                    const IfdEntry& entry, int index) {
   if (!entry.IsRational() || !entry.at_offset() || !entry.present ||
@@ -74,8 +79,8 @@ std::optional<Rational> RationalAt(const ReaderState& state,
   }
   uint8_t b[8];
   state.source->ReadAt(entry.value_position + 8 * index, b, sizeof b);
-  return Rational{static_cast<int32_t>(OrderedNumber(b, 4, entry.intel)),
-                  static_cast<int32_t>(OrderedNumber(b + 4, 4, entry.intel))};
+  return Rational{RationalHalf(OrderedNumber(b, 4, entry.intel), entry.type),
+                  RationalHalf(OrderedNumber(b + 4, 4, entry.intel), entry.type)};
 }
 
 }  // namespace rideridu

@@ -27,11 +27,17 @@ enum FieldType : uint16_t {
   kTypeDouble = 12,
 };
 
-// A rational as stored: both halves read as signed 32-bit numbers.
+// A rational as stored: for RATIONAL both halves are unsigned 32-bit numbers,
+// for SRATIONAL signed ones; 64 bits hold either without a sign flip (a GPS
+// second of 2564660003/100000000 stays 25.6466).
 struct Rational {
-  int32_t numerator = 0;
-  int32_t denominator = 0;
+  int64_t numerator = 0;
+  int64_t denominator = 0;
 };
+
+// The four bytes of a RATIONAL (unsigned) or SRATIONAL (signed) half, as
+// `OrderedNumber` reads them, taken as the type says.
+int64_t RationalHalf(uint32_t bits, uint16_t type);
 
 // 12 bytes: tag (2), type (2), count (4), value or offset (4), each in the
 // photograph's byte order.

@@ -32,4 +32,10 @@ ContainerFinds FindJxlBlocks(ByteSource& source) {
   return finds;
 }
 
+ContainerFinds FindJxlCodestreamBlocks(ByteSource& /*source*/) {
+  ContainerFinds finds;
+  finds.format = "JPEG XL";
+  return finds;
+}
+
 }  // namespace rideridu

@@ -31,62 +31,7 @@ constexpr std::array<std::string_view, 27> kExtensions = {
     ".sr2",  ".pef",  ".orf",  ".rw2",  ".raf", ".srw",  ".webp",
     ".png",  ".jxl",  ".mov",  ".mp4",  ".m4v", ".3gp"};
 
-bool StartsWith(std::string_view bytes, std::string_view head) {
-  return bytes.size() >= head.size() &&
-         std::memcmp(bytes.data(), head.data(), head.size()) == 0;
-}
-
-// An XML text that holds an XMP packet: after a byte-order mark and white
-// space, "<?xpacket", "<x:xmpmeta", "<rdf:RDF" or an XML declaration. Which
-// one it is, the XML parser says later.
-bool LooksLikeXmp(const std::string& bytes) {
-  size_t i = 0;
-  if (StartsWith(bytes, "\xEF\xBB\xBF")) i = 3;
-  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' ||
-                              bytes[i] == '\r' || bytes[i] == '\n')) {
-    ++i;
-  }
-  std::string rest = bytes.substr(i);
-  return StartsWith(rest, "<?xpacket") || StartsWith(rest, "<x:xmpmeta") ||
-         StartsWith(rest, "<rdf:RDF") || StartsWith(rest, "<?xml");
-}
-
 }  // namespace
-
-ContainerKind DetectContainer(ByteSource& source) {
-  char bytes[16];
-  source.ReadFilledInto(0, reinterpret_cast<uint8_t*>(bytes), sizeof bytes);
-  const std::string_view head(
-      bytes, static_cast<size_t>(std::min<int64_t>(16, source.size())));
-  if (StartsWith(head, "\xFF\xD8")) return ContainerKind::kJpeg;
-  if (StartsWith(head, std::string_view("II*\0", 4)) ||
-      StartsWith(head, std::string_view("MM\0*", 4)) ||
-      StartsWith(head, "IIRO") || StartsWith(head, "IIRS") ||
-      StartsWith(head, "MMOR") ||
-      StartsWith(head, std::string_view("IIU\0", 4))) {
-    return ContainerKind::kTiff;
-  }
-  if (StartsWith(head, "FUJIFILMCCD-RAW")) return ContainerKind::kRaf;
-  if (StartsWith(head, "\x89PNG\r\n\x1A\n")) return ContainerKind::kPng;
-  if (StartsWith(head, "RIFF") && head.size() >= 12 &&
-      head.substr(8, 4) == "WEBP") {
-    return ContainerKind::kWebp;
-  }
-  if (StartsWith(head, std::string_view("\0\0\0\x0CJXL \r\n\x87\n", 12))) {
-    return ContainerKind::kJxlContainer;
-  }
-  if (StartsWith(head, "\xFF\x0A")) return ContainerKind::kJxlCodestream;
-  if (head.size() >= 8) {
-    std::string_view type(head.data() + 4, 4);
-    if (type == "ftyp") return ContainerKind::kIsoBoxes;
-    if (type == "moov" || type == "mdat" || type == "wide" || type == "free" ||
-        type == "skip" || type == "pnot") {
-      return ContainerKind::kQuickTime;
-    }
-  }
-  if (LooksLikeXmp(source.ReadFilled(0, 64))) return ContainerKind::kXmp;
-  return ContainerKind::kUnknown;
-}
 
 bool HasReadableExtension(std::string_view file_name) {
   for (std::string_view extension : kExtensions) {

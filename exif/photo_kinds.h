@@ -1,5 +1,6 @@
-// Which files the reader reads: the extensions a folder listing picks up, the
-// container a file's first bytes name, and the XMP sidecar beside a photograph.
+// Which files the reader reads: the extensions a folder listing picks up and
+// the XMP sidecar beside a photograph. (The container a file's first bytes
+// name is the container registry's.)
 #pragma once
 
 #include <filesystem>
@@ -11,24 +12,6 @@
 #include "exif/byte_source.h"
 
 namespace rideridu {
-
-// The container families, each read by its own front end.
-enum class ContainerKind {
-  kUnknown,
-  kJpeg,
-  kTiff,      // TIFF, DNG and the raw files that are TIFF inside (ORF, RW2 too)
-  kRaf,       // Fujifilm raw: a JPEG inside its header
-  kIsoBoxes,  // ftyp-led files: HEIF, AVIF, CR3, MOV, MP4, 3GP
-  kQuickTime,  // a QuickTime movie without ftyp (moov, mdat, wide, ... first)
-  kPng,
-  kWebp,
-  kJxlContainer,
-  kJxlCodestream,  // a bare JPEG XL code stream: it holds no metadata
-  kXmp,            // an XMP packet on its own (a sidecar)
-};
-
-// The container kind by the file's first bytes, whatever its name.
-ContainerKind DetectContainer(ByteSource& source);
 
 // Photographs and videos by their names, any case: .jpg .jpeg .heic .heif .hif
 // .avif .tif .tiff .dng .cr2 .cr3 .nef .nrw .arw .sr2 .pef .orf .rw2 .raf .srw

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "exif/utc_time.h"
+
 namespace rideridu {
 
 // Where the position of a read came from.
@@ -66,9 +68,9 @@ struct PhotoPosition {
   // file is of no kind the reader knows.
   std::string format;
   PositionSource position_source = PositionSource::kNone;
-  // "2009-07-14T14:32:08Z": the GPS date and time stamps (which are UTC) when
-  // both are present and valid; empty otherwise.
-  std::string gps_utc;
+  // The GPS date and time stamps (which are UTC) as seconds since 1970 (see
+  // utc_time.h) when both are present and valid; none otherwise.
+  std::optional<int64_t> gps_utc;
   // Set only by FindEmbeddedThumbnail (photo_reader.h): the reads of a sweep
   // and of a listing do not look for it.
   std::optional<ThumbnailRange> thumbnail;
@@ -76,6 +78,10 @@ struct PhotoPosition {
   // What every read of a sweep starts from, so no photograph shows another's
   // values.
   void ResetForRead() { *this = PhotoPosition{}; }
+  // "2009-07-14T14:32:08Z", or empty without a GPS time.
+  std::string GpsUtcText() const {
+    return gps_utc ? UtcSecondsText(*gps_utc) : std::string();
+  }
   bool HasPosition() const {
     return latitude_microdegrees.has_value() &&
            longitude_microdegrees.has_value();

@@ -26,7 +26,10 @@ constexpr uint16_t kSubSecTimeOriginalTag = 0x9291;
 Rational FirstRational(const ReaderState& state, const IfdEntry& e) {
   if (std::optional<Rational> r = RationalAt(state, e, 0)) return *r;
   std::string bytes = OrderRational(FieldHexText(e), e.intel);
-  return {BytesToIntAt(bytes, 0), BytesToIntAt(bytes, 4)};
+  auto half = [&](size_t at) {
+    return RationalHalf(static_cast<uint32_t>(BytesToIntAt(bytes, at)), e.type);
+  };
+  return {half(0), half(4)};
 }
 
 std::string RationalText(const ReaderState& state, const IfdEntry& e) {
@@ -34,7 +37,7 @@ std::string RationalText(const ReaderState& state, const IfdEntry& e) {
   Rational r = FirstRational(state, e);
   if (r.denominator == 0) return is_signed ? "Not specified" : "0";
   if (r.denominator == 1) return std::to_string(r.numerator);
-  // Both halves are signed: -11265/-1000 is 11.265.
+  // SRATIONAL halves are signed: -11265/-1000 is 11.265.
   return FormatGeneral(static_cast<double>(r.numerator) / r.denominator,
                        state.decimal_separator);
 }

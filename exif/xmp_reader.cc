@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include "exif/photo_listing.h"
+#include "exif/utc_time.h"
 
 namespace rideridu {
 namespace {
@@ -319,6 +320,13 @@ XmpFinds ParseXmp(std::string_view packet) {
       finds.gps_utc = datetime.substr(0, 4) + "-" + datetime.substr(5, 2) +
                       "-" + datetime.substr(8, 2) + "T" + datetime.substr(11) +
                       "Z";
+      // "2014:04:27 10:42:47": every part is digits.
+      auto part = [&](size_t at, size_t n) {
+        return std::stoi(datetime.substr(at, n));
+      };
+      finds.gps_utc_seconds = UtcSeconds({part(0, 4), part(5, 2), part(8, 2),
+                                          part(11, 2), part(14, 2),
+                                          part(17, 2)});
     }
   }
   return finds;

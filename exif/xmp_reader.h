@@ -24,6 +24,8 @@ struct XmpFinds {
                          // else xmp:CreateDate, else photoshop:DateCreated
   std::string offset;    // "+02:00" when that date-time gives its zone
   std::string gps_utc;   // "2014-04-27T10:42:47Z" from exif:GPSTimeStamp
+  // The same as seconds since 1970 (utc_time.h), when it is a valid time.
+  std::optional<int64_t> gps_utc_seconds;
 
   bool HasPosition() const {
     return latitude_microdegrees.has_value() &&

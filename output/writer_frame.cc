@@ -7,12 +7,20 @@
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "exif/utc_time.h"
 #include "photo_link.h"
 #include "running_distance.h"
 #include "sweep/photo_files.h"
 
 namespace rideridu {
 namespace {
+
+// The GPS time, which is UTC, as the record's date-time.
+std::optional<DateTime> GpsUtcDateTime(std::optional<int64_t> seconds) {
+  if (!seconds) return std::nullopt;
+  const UtcParts p = UtcPartsOf(*seconds);
+  return DateTime{p.year, p.month, p.day, p.hour, p.minute, p.second, 0};
+}
 
 MarkerRecord MakeRecord(const PhotoSet& photos, const std::string& link_base,
                         const std::string& relative_path,
@@ -22,7 +30,7 @@ MarkerRecord MakeRecord(const PhotoSet& photos, const std::string& link_base,
   record.longitude_microdegrees = *position.longitude_microdegrees;
   record.altitude_centimetres = position.altitude_centimetres;
   record.taken = ParseExifDateTime(position.datetime, position.offset);
-  record.gps_utc = ParseUtcDateTime(position.gps_utc);
+  record.gps_utc = GpsUtcDateTime(position.gps_utc);
   record.datetime_text = position.datetime;
   record.time = position.time;
   record.name = ShownName(MarkerName(relative_path));

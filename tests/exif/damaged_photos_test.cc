@@ -71,6 +71,14 @@ void ExpectAllowed(const Outcome& outcome, const PhotoReader& reader) {
                 std::string::npos);
       break;
     case Outcome::kNotice:
+      if (listing.completed) {
+        // Another container's notes or XMP lines follow the notice (or an
+        // XMP file has none): the summary and height of a listing.
+        EXPECT_EQ(listing.list_height,
+                  kListItemHeight *
+                      (static_cast<int>(listing.lines.size()) + 1));
+        break;
+      }
       // Cut within its first two bytes, a file is no JPEG at all: a shorter
       // notice that says so.
       ASSERT_EQ(listing.lines.size(), listing.not_jpeg ? 3u : 5u);
@@ -206,11 +214,13 @@ TEST(DamagedPhotosTest, FlippedBytesInTheExifSegment) {
   }
 }
 
-// Each file of regressions/ once crashed, hung or tripped a sanitizer.
+// Cut and hostile-sized inputs of every container (tests/data/fuzz), and any
+// input that once crashed, hung or tripped a sanitizer.
 TEST(DamagedPhotosTest, FuzzRegressionInputs) {
-  std::vector<fs::path> inputs =
-      FilesIn(RIDERIDU_TEST_DATA_DIR "/regressions", false);
-  if (inputs.empty()) GTEST_SKIP() << "no regression inputs kept";
+  std::vector<fs::path> inputs = FilesIn(RIDERIDU_FUZZ_REGRESSIONS, false);
+  // The inputs are kept in the repository: none found is a broken checkout or
+  // a moved folder, not a reason to pass.
+  ASSERT_FALSE(inputs.empty()) << RIDERIDU_FUZZ_REGRESSIONS;
   for (const fs::path& path : inputs) {
     SCOPED_TRACE(path.filename().string());
     Read(testing::ReadFile(path));

@@ -223,6 +223,42 @@ TEST(GpsTagsTest, SatellitesAndVersionRules) {
   }
 }
 
+// RATIONAL halves are unsigned: an iPhone 11 Pro writes its GPS seconds as
+// 2564660003/100000000, whose numerator is above 2^31.
+TEST_P(GpsBothOrdersTest, RationalsAboveTwoToThe31StayPositive) {
+  ReadOutcome r = ReadGps(
+      {Ascii(0x01, "N"),
+       Rationals(0x02, {{47, 1}, {12, 1}, {2564660003, 100000000}}),
+       Rationals(0x04, {{8, 1}, {0, 1}, {0, 1}}),
+       Rationals(0x06, {{3000000000, 1000}}),
+       Rationals(0x07, {{10, 1}, {20, 1}, {2564660003, 100000000}}),
+       Ascii(0x1D, "2019:10:12")},
+      GetParam());
+  EXPECT_EQ(LatitudeOf(r.position), "47.207124");
+  EXPECT_EQ(AltitudeOf(r.position), "3000000");
+  EXPECT_EQ(r.position.GpsUtcText(), "2019-10-12T10:20:25Z");
+  EXPECT_THAT(r.Lines(),
+              ::testing::IsSupersetOf(
+                  {"GPS Latitude: 47.207124\xB0   (47\xB0"
+                   "12'25.65\")",
+                   "GPS Altitude: 3000000 metres",
+                   "GPS Timestamp: 10:20:25.646600   (10 hr 20 min 25.65 sec)"}));
+}
+
+// The speed and distance units are reference letters like the others, read
+// the same in either byte order.
+TEST_P(GpsBothOrdersTest, SpeedAndDistanceUnitsReadTheirLetter) {
+  const std::pair<const char*, const char*> units[] = {
+      {"K", "kph"}, {"M", "mph"}, {"N", "knot"}, {"X", "Not Defined"}};
+  for (const auto& [letter, unit] : units) {
+    EXPECT_THAT(ReadGps({Ascii(0x0C, letter), Ascii(0x19, letter)}, GetParam())
+                    .Lines(),
+                ElementsAre(std::string("GPS Speed Ref: ") + unit,
+                            std::string("GPS Dest Distance Ref: ") + unit))
+        << letter;
+  }
+}
+
 TEST(GpsTagsTest, BigEndianTwoByteReferenceReadsTheSame) {
   EXPECT_THAT(ReadGps({Ascii(0x01, "N")}, false).Lines(),
               ElementsAre("GPS Latitude ref: North"));

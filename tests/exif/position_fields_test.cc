@@ -46,8 +46,8 @@ TEST(PositionFieldsTest, GpsUtcFromBothStampsWhenValid) {
     photo.gps.insert(photo.gps.end(), c.stamps.begin(), c.stamps.end());
     ReadOutcome full = testing::ReadBytes(BuildJpeg(photo));
     ReadOutcome sweep = testing::ReadPositionOfBytes(BuildJpeg(photo));
-    EXPECT_EQ(full.position.gps_utc, c.utc);
-    EXPECT_EQ(sweep.position.gps_utc, c.utc);
+    EXPECT_EQ(full.position.GpsUtcText(), c.utc);
+    EXPECT_EQ(sweep.position.GpsUtcText(), c.utc);
   }
 }
 

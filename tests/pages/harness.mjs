@@ -1,4 +1,4 @@
-// What the page tests share: photographs and pages written with the built
+// What the page tests share: photos and pages written with the built
 // tools, and one headless Chromium that opens the pages with the map services'
 // scripts replaced by our stand-ins.
 import { spawnSync } from 'node:child_process';
