@@ -39,9 +39,12 @@
     return s.substr(0, 4) + '-' + s.substr(4, 2) + '-' + s.substr(6, 2) + ' ' +
       s.substr(8, 2) + ':' + s.substr(10, 2) + ':' + s.substr(12, 2);
   }
+  // '' for a photo too large to make a thumbnail of.
   function Thumbnail(i) {
-    if (EMBEDDED.length) return 'data:image/jpeg;base64,' + EMBEDDED[i];
-    return THUMBS + D.th[i] + '.jpg';
+    if (EMBEDDED.length) {
+      return EMBEDDED[i] ? 'data:image/jpeg;base64,' + EMBEDDED[i] : '';
+    }
+    return D.th[i] ? THUMBS + D.th[i] + '.jpg' : '';
   }
   function El(tag, attributes, text) {
     var e = document.createElement(tag);
