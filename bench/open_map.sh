@@ -64,7 +64,9 @@ first=$(for _ in $(seq "$runs"); do
 done | median)
 second=$(for _ in $(seq "$runs"); do time_ms open_map; done | median)
 
-# Ctrl-C once a few hundred thumbnails are written.
+# Ctrl-C once a few hundred thumbnails are written. Job control on: a
+# background job of a script otherwise starts with SIGINT ignored.
+set -m
 stops=()
 for _ in $(seq "$runs"); do
   rm -rf "$pages/OpenMap_files"
@@ -77,6 +79,7 @@ for _ in $(seq "$runs"); do
   wait "$pid" || true
   stops+=($((($(date +%s%N) - sent) / 1000000)))
 done
+set +m
 stop=$(printf '%s\n' "${stops[@]}" | median)
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }

@@ -387,7 +387,8 @@ std::string OpenMapWriter::Tail() {
         control_.counts->stage_done = done;
         control_.counts->stage_total = total;
       }
-      control_.progress(static_cast<int>(done), static_cast<int>(total));
+      return control_.progress(static_cast<int>(done),
+                               static_cast<int>(total));
     };
   }
   ThumbnailStageResult thumbnails =

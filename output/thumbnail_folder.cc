@@ -11,10 +11,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <optional>
+#include <thread>
 
 #include "base/file_error_at.h"
+#include "base/open_file_limit.h"
 #include "base/temp_file_cleanup.h"
 #include "sweep/photo_files.h"
 
@@ -65,7 +68,10 @@ int ReplaceFile(int dir_fd, const std::string& name, std::string_view bytes,
     temp = TempFileName(name);
     fd = ::openat(dir_fd, temp.c_str(),
                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return errno;
+    if (fd >= 0 || errno == EEXIST) continue;
+    // Out of descriptors: other threads close theirs soon.
+    if (!IsOutOfFiles(errno) || attempt == 99) return errno;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (fd < 0) return EEXIST;
   // The folder lock keeps another run's clean-up away, and a signal sets a

@@ -12,12 +12,17 @@
 #include <mutex>
 #include <thread>
 
+#include "base/open_file_limit.h"
 #include "output/thumbnail_decode.h"
 
 namespace rideridu {
 namespace {
 
 constexpr std::chrono::milliseconds kPoll{10};
+// Files a thread may hold (the photograph, the thumbnail, two to spare), and
+// those kept for the rest of the run.
+constexpr size_t kFilesPerThread = 4;
+constexpr size_t kFilesKept = 16;
 
 bool IsSet(const std::atomic<bool>* flag) {
   return flag != nullptr && flag->load(std::memory_order_relaxed);
@@ -42,6 +47,7 @@ ThumbnailStageResult RunThumbnailStage(ThumbnailFolder* folder,
   std::condition_variable finished;
   std::exception_ptr failure;
   int running = 0;
+  bool stop_asked = false;  // by the progress callback
 
   auto work = [&] {
     for (size_t i = next++; i < total; i = next++) {
@@ -92,8 +98,14 @@ ThumbnailStageResult RunThumbnailStage(ThumbnailFolder* folder,
       options.jobs > 0
           ? options.jobs
           : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
-  threads = static_cast<int>(std::clamp<size_t>(static_cast<size_t>(threads), 1,
-                                                std::max<size_t>(total, 1)));
+  // A thread holds a photograph and a thumbnail open at once, and the
+  // files a process may open stay enough for all.
+  const size_t left = OpenFilesLeft();
+  const size_t by_files =
+      left > kFilesKept ? (left - kFilesKept) / kFilesPerThread : 1;
+  threads = static_cast<int>(std::clamp<size_t>(
+      static_cast<size_t>(threads), 1,
+      std::max<size_t>(1, std::min(by_files, std::max<size_t>(total, 1)))));
   std::vector<std::thread> pool;
   running = threads;
   for (int t = 0; t < threads; ++t) pool.emplace_back(work);
@@ -102,9 +114,9 @@ ThumbnailStageResult RunThumbnailStage(ThumbnailFolder* folder,
     while (running > 0) {
       finished.wait_for(lock, kPoll);
       if (IsSet(options.cancel)) stop = true;
-      if (options.progress) {
+      if (options.progress && !stop_asked) {
         lock.unlock();
-        options.progress(done.load(), total);
+        if (!options.progress(done.load(), total)) stop_asked = stop = true;
         lock.lock();
       }
     }
@@ -113,7 +125,8 @@ ThumbnailStageResult RunThumbnailStage(ThumbnailFolder* folder,
   if (failure) std::rethrow_exception(failure);
   result.made = made;
   result.kept = kept;
-  result.cancelled = IsSet(options.cancel) && done.load() < total;
+  result.cancelled =
+      (stop_asked || IsSet(options.cancel)) && done.load() < total;
   for (size_t i = 0; i < total; ++i)
     if (too_large[i]) result.too_large.push_back(i);
   if (!result.cancelled && options.progress) options.progress(total, total);

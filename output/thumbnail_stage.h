@@ -25,8 +25,9 @@ struct ThumbnailStageOptions {
   // Set from anywhere (a signal handler, the window): the stage returns
   // within one thumbnail's making.
   const std::atomic<bool>* cancel = nullptr;
-  // Called on the calling thread now and then, and once at the end.
-  std::function<void(size_t done, size_t total)> progress;
+  // Called on the calling thread now and then, and once at the end; false
+  // cancels as the flag does (a window's Cancel button).
+  std::function<bool(size_t done, size_t total)> progress;
 };
 
 struct ThumbnailStageResult {

@@ -236,23 +236,39 @@ TEST(CliThumbnailsTest, TheSameOutputWhateverTheJobsAndTheFileLimit) {
   }
   const fs::path program = folder.path() / "program";
   fs::create_directory(program);
-  std::string expected;
+  std::string expected_gpx, expected_page;
   for (int limit : {1024, 256, 64}) {
     for (const char* jobs : {"1", "0", "64"}) {
-      const fs::path out = folder.path() / "Data.gpx";
-      fs::remove(out);
-      const auto run = RunShellCommand(
-          "ulimit -n " + std::to_string(limit) + " && " + RIDERIDU_CLI +
-          " gpx -r " + Quoted(photos) + " --program-folder " + Quoted(program) +
+      const std::string prefix =
+          "ulimit -n " + std::to_string(limit) + " && " + RIDERIDU_CLI;
+      const std::string options =
           (std::string(jobs) == "0" ? "" : std::string(" --jobs ") + jobs) +
-          " -o " + Quoted(out) + " 2>&1");
-      EXPECT_EQ(run.exit_code, 0) << limit << " " << jobs << run.output;
-      const std::string gpx = ReadFile(out);
-      if (expected.empty()) expected = gpx;
-      EXPECT_EQ(gpx, expected) << "limit " << limit << ", jobs " << jobs;
+          " 2>&1";
+      const fs::path gpx = folder.path() / "Data.gpx";
+      const fs::path page = folder.path() / "OpenMap.htm";
+      fs::remove(gpx);
+      fs::remove(page);
+      const auto gpx_run = RunShellCommand(
+          prefix + " gpx -r " + Quoted(photos) + " --program-folder " +
+          Quoted(program) + " -o " + Quoted(gpx) + options);
+      EXPECT_EQ(gpx_run.exit_code, 0) << limit << " " << jobs << gpx_run.output;
+      const auto page_run =
+          RunShellCommand(prefix + " openmap -r " + Quoted(photos) + " -o " +
+                          Quoted(page) + options);
+      EXPECT_EQ(page_run.exit_code, 0)
+          << limit << " " << jobs << page_run.output;
+      if (expected_gpx.empty()) {
+        expected_gpx = ReadFile(gpx);
+        expected_page = ReadFile(page);
+      }
+      EXPECT_EQ(ReadFile(gpx), expected_gpx)
+          << "limit " << limit << ", jobs " << jobs;
+      EXPECT_EQ(ReadFile(page), expected_page)
+          << "limit " << limit << ", jobs " << jobs;
     }
   }
-  EXPECT_EQ(testing::CountOf(expected, "<wpt"), 360);
+  EXPECT_EQ(testing::CountOf(expected_gpx, "<wpt"), 360);
+  ExpectThumbnailsOf(folder.path() / "OpenMap.htm");
 }
 
 }  // namespace

@@ -309,6 +309,7 @@ TEST(ThumbnailStageTest, MakesWhatIsMissingKeepsWhatIsThereAndStopsOnCancel) {
     EXPECT_EQ(total, jobs.size());
     EXPECT_GE(done, last_done);
     last_done = done;
+    return true;
   };
   ThumbnailStageResult first;
   {
@@ -335,6 +336,12 @@ TEST(ThumbnailStageTest, MakesWhatIsMissingKeepsWhatIsThereAndStopsOnCancel) {
   last_done = 0;
   ThumbnailFolder folder(page.path());
   jobs.push_back({page.path() / "p0.jpg", "new/p0.jpg"});
+  EXPECT_TRUE(RunThumbnailStage(&folder, jobs, options).cancelled);
+  // The window's Cancel: its progress callback says no.
+  options.cancel = nullptr;
+  options.progress = [](size_t, size_t) { return false; };
+  for (int i = 0; i < 200; ++i)
+    jobs.push_back({page.path() / "p1.jpg", "more/" + std::to_string(i)});
   EXPECT_TRUE(RunThumbnailStage(&folder, jobs, options).cancelled);
 }
 
