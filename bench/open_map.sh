@@ -70,7 +70,8 @@ set -m
 stops=()
 for _ in $(seq "$runs"); do
   rm -rf "$pages/OpenMap_files"
-  open_map >/dev/null 2>&1 &
+  # The program itself, not a subshell, gets the signal.
+  "$cli" openmap -r --quiet -o "$pages/OpenMap.htm" "$tree" >/dev/null 2>&1 &
   pid=$!
   until [ "$(ls -f "$pages/OpenMap_files" 2>/dev/null | wc -l)" -gt 300 ] ||
     ! kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
