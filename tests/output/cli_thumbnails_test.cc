@@ -1,6 +1,7 @@
 // rideridu-cli openmap's thumbnail stage as a user meets it: Ctrl-C on a
 // terminal, a page that carries its thumbnails, two pages in one folder, a
 // full disk, and low limits on open files.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -218,6 +219,20 @@ TEST(CliThumbnailsTest, AFailedPageWriteRemovesNoThumbnail) {
   }
 }
 
+// Drops the files under `folder` from the page cache, so that the next run
+// reads them from the disk as on a cold start (the read pool then opens many
+// photographs ahead at once).
+void EvictFromCache(const fs::path& folder) {
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+  }
+}
+
 TEST(CliThumbnailsTest, TheSameOutputWhateverTheJobsAndTheFileLimit) {
   TempFolder folder;
   const fs::path photos = folder.path() / "photos";
@@ -246,23 +261,26 @@ TEST(CliThumbnailsTest, TheSameOutputWhateverTheJobsAndTheFileLimit) {
           " 2>&1";
       const fs::path gpx = folder.path() / "Data.gpx";
       const fs::path page = folder.path() / "OpenMap.htm";
-      fs::remove(gpx);
       fs::remove(page);
-      const auto gpx_run = RunShellCommand(
-          prefix + " gpx -r " + Quoted(photos) + " --program-folder " +
-          Quoted(program) + " -o " + Quoted(gpx) + options);
-      EXPECT_EQ(gpx_run.exit_code, 0) << limit << " " << jobs << gpx_run.output;
+      for (const bool cold : {true, false}) {
+        if (cold) EvictFromCache(photos);
+        fs::remove(gpx);
+        const auto gpx_run = RunShellCommand(
+            prefix + " gpx -r " + Quoted(photos) + " --program-folder " +
+            Quoted(program) + " -o " + Quoted(gpx) + options);
+        EXPECT_EQ(gpx_run.exit_code, 0)
+            << limit << " " << jobs << (cold ? " cold " : " warm ")
+            << gpx_run.output;
+        if (expected_gpx.empty()) expected_gpx = ReadFile(gpx);
+        EXPECT_EQ(ReadFile(gpx), expected_gpx)
+            << "limit " << limit << ", jobs " << jobs << (cold ? ", cold" : "");
+      }
       const auto page_run =
           RunShellCommand(prefix + " openmap -r " + Quoted(photos) + " -o " +
                           Quoted(page) + options);
       EXPECT_EQ(page_run.exit_code, 0)
           << limit << " " << jobs << page_run.output;
-      if (expected_gpx.empty()) {
-        expected_gpx = ReadFile(gpx);
-        expected_page = ReadFile(page);
-      }
-      EXPECT_EQ(ReadFile(gpx), expected_gpx)
-          << "limit " << limit << ", jobs " << jobs;
+      if (expected_page.empty()) expected_page = ReadFile(page);
       EXPECT_EQ(ReadFile(page), expected_page)
           << "limit " << limit << ", jobs " << jobs;
     }
