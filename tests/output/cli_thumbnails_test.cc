@@ -103,6 +103,56 @@ TEST(CliThumbnailsTest, APageThatCarriesItsThumbnailsWritesNoFolder) {
   EXPECT_FALSE(fs::exists(folder.path() / "OpenMap_files"));
 }
 
+TEST(CliThumbnailsTest, PlantedFilesAreReplacedAndALinkedFolderIsRefused) {
+  TempFolder folder;
+  WritePhotos(folder.path(), 3);
+  // A photo whose frame claims 60000 x 60000 pixels.
+  std::string bomb = PhotoWithPicture(64, 64, 10);
+  const size_t frame = bomb.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  bomb.replace(frame + 5, 4, std::string("\xEA\x60\xEA\x60", 4));
+  WriteFile(folder.path() / "bomb.jpg", bomb);
+  const std::string command = "openmap " + Quoted(folder.path());
+  const auto first = RunCli(command);
+  EXPECT_EQ(first.exit_code, 0) << first.output;
+  EXPECT_THAT(first.output,
+              HasSubstr("1 photographs are too large to make a thumbnail of: " +
+                        (folder.path() / "bomb.jpg").string()));
+  const fs::path thumbnails = folder.path() / "OpenMap_files";
+  const std::vector<std::string> keys = PageKeys(folder.path() / "OpenMap.htm");
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0], "") << "bomb.jpg gets none";
+
+  // A link and a large file planted under two thumbnails' names.
+  WriteFile(folder.path() / "secret.txt", "\xFF\xD8\xFF key");
+  fs::remove(thumbnails / (keys[1] + ".jpg"));
+  fs::create_symlink(folder.path() / "secret.txt",
+                     thumbnails / (keys[1] + ".jpg"));
+  WriteFile(thumbnails / (keys[2] + ".jpg"),
+            "\xFF\xD8\xFF" + std::string(300'000, 'x'));
+  EXPECT_EQ(RunCli(command).exit_code, 0);
+  for (const std::string& key : {keys[1], keys[2]}) {
+    const fs::path thumbnail = thumbnails / (key + ".jpg");
+    EXPECT_FALSE(fs::is_symlink(thumbnail));
+    EXPECT_LT(fs::file_size(thumbnail), 300'000u);
+  }
+  EXPECT_EQ(ReadFile(folder.path() / "secret.txt"), "\xFF\xD8\xFF key");
+
+  // OpenMap_files as a link to another folder: refused and named.
+  const fs::path elsewhere = folder.path() / "elsewhere";
+  fs::rename(thumbnails, elsewhere);
+  fs::create_directory_symlink(elsewhere, thumbnails);
+  const std::string page = ReadFile(folder.path() / "OpenMap.htm");
+  fs::remove(folder.path() / "p0.jpg");
+  const auto refused = RunCli(command);
+  EXPECT_NE(refused.exit_code, 0);
+  EXPECT_THAT(refused.output,
+              HasSubstr("Is a link, not a folder: " + thumbnails.string()));
+  EXPECT_EQ(ReadFile(folder.path() / "OpenMap.htm"), page);
+  for (const std::string& key : {keys[1], keys[2], keys[3]})
+    EXPECT_TRUE(fs::exists(elsewhere / (key + ".jpg"))) << key;
+}
+
 TEST(CliThumbnailsTest,
      CtrlCDuringThumbnailsStopsAtOnceAndKeepsTheEarlierPage) {
   TempFolder folder;
