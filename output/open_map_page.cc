@@ -387,8 +387,7 @@ std::string OpenMapWriter::Tail() {
         control_.counts->stage_done = done;
         control_.counts->stage_total = total;
       }
-      return control_.progress(static_cast<int>(done),
-                               static_cast<int>(total));
+      return control_.progress(static_cast<int>(done), static_cast<int>(total));
     };
   }
   ThumbnailStageResult thumbnails =
@@ -432,8 +431,10 @@ OutputResult OpenMapSelect(const PhotoSet& photos,
   if (!result.written) return result;
   writer.AdoptThumbnails(file.filename().string());
   if (!writer.too_large().empty()) {
-    result.message += "\n" + std::to_string(writer.too_large().size()) +
-                      " photographs are too large to make a thumbnail of:";
+    const size_t count = writer.too_large().size();
+    result.message += "\n" + std::to_string(count) +
+                      (count == 1 ? " photograph is" : " photographs are") +
+                      " too large to make a thumbnail of:";
     for (const std::string& path : writer.too_large())
       result.message += " " + ShownName(path);
   }

@@ -116,7 +116,7 @@ TEST(CliThumbnailsTest, PlantedFilesAreReplacedAndALinkedFolderIsRefused) {
   const auto first = RunCli(command);
   EXPECT_EQ(first.exit_code, 0) << first.output;
   EXPECT_THAT(first.output,
-              HasSubstr("1 photographs are too large to make a thumbnail of: " +
+              HasSubstr("1 photograph is too large to make a thumbnail of: " +
                         (folder.path() / "bomb.jpg").string()));
   const fs::path thumbnails = folder.path() / "OpenMap_files";
   const std::vector<std::string> keys = PageKeys(folder.path() / "OpenMap.htm");
