@@ -6,12 +6,16 @@
 #include <string>
 
 #include "base/file_error.h"
+#include "base/file_error_at.h"
 
 namespace rideridu {
 
 void NameFileInErrors(const QString& path, const std::function<void()>& step) {
   try {
     step();
+  } catch (const FileErrorAt& error) {
+    // Another file of the run failed (a thumbnail, its folder): it is named.
+    throw FileError(std::string(error.what()) + ": " + error.path().string());
   } catch (const FileError& error) {
     const std::string name =
         QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();

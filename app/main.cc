@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "base/open_file_limit.h"
 #include "app/app_folders.h"
 #include "app/command_line.h"
 #include "app/first_instance.h"
@@ -25,6 +26,7 @@ QStringList RawArguments(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  rideridu::RaiseOpenFileLimit();  // a library's reads keep many files open
   {
     const rideridu::CommandLine early =
         rideridu::ParseCommandLine(RawArguments(argc, argv));

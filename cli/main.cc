@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "base/open_file_limit.h"
 #include "cli/geotag_command.h"
 #include "cli/key_command.h"
 #include "cli/list_command.h"
@@ -42,6 +43,8 @@ int ReportKeyUsageError(const CLI::Error& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A library's reads keep many files open at once.
+  rideridu::RaiseOpenFileLimit();
   CLI::App app{
       "Rideridu reads the GPS positions stored in JPEG photographs and writes "
       "map pages and GPX files.",

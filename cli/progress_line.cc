@@ -12,6 +12,14 @@ namespace {
 constexpr std::chrono::milliseconds kFirstDraw{500};
 constexpr std::chrono::milliseconds kRedraw{100};
 
+// 53627 as "53,627".
+std::string Grouped(size_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
+
 }  // namespace
 
 ProgressLine::ProgressLine(bool quiet)
@@ -26,15 +34,31 @@ std::string ProgressLine::Text(size_t read, size_t with_position,
          std::to_string(rate) + " photos/s";
 }
 
+std::string ProgressLine::StageText(const char* stage, size_t done,
+                                    size_t total) {
+  return std::string(stage) + ": " + Grouped(done) + " of " + Grouped(total);
+}
+
 void ProgressLine::Update(size_t read, size_t with_position, size_t skipped) {
   if (!enabled_) return;
   const Clock::time_point now = Clock::now();
   if (now - start_ < kFirstDraw || now - last_draw_ < kRedraw) return;
   last_draw_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
+  Draw(Text(read, with_position, skipped, seconds));
+}
+
+void ProgressLine::UpdateStage(const char* stage, size_t done, size_t total) {
+  if (!enabled_) return;
+  const Clock::time_point now = Clock::now();
+  if (now - start_ < kFirstDraw || now - last_draw_ < kRedraw) return;
+  last_draw_ = now;
+  Draw(StageText(stage, done, total));
+}
+
+void ProgressLine::Draw(const std::string& text) {
   // Carriage return and erase-to-end: the line rewrites itself in place.
-  const std::string line =
-      "\r\x1B[K" + Text(read, with_position, skipped, seconds);
+  const std::string line = "\r\x1B[K" + text;
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
   shown_ = true;

@@ -19,6 +19,8 @@ class ProgressLine {
   // Counts so far; drawn once the sweep has run half a second, then at most
   // ten times a second.
   void Update(size_t read, size_t with_position, size_t skipped);
+  // A stage after the sweep, by the same rule: "thumbnails: 12,345 of 53,627".
+  void UpdateStage(const char* stage, size_t done, size_t total);
   // Wipes the line, so a message can go to stderr; the next Update draws it
   // again.
   void Clear();
@@ -27,6 +29,7 @@ class ProgressLine {
   // 2400 photos/s".
   static std::string Text(size_t read, size_t with_position, size_t skipped,
                           double seconds);
+  static std::string StageText(const char* stage, size_t done, size_t total);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -34,6 +37,8 @@ class ProgressLine {
   bool shown_ = false;
   Clock::time_point start_ = Clock::now();
   Clock::time_point last_draw_{};
+
+  void Draw(const std::string& text);
 };
 
 }  // namespace rideridu::cli

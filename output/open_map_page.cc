@@ -8,13 +8,15 @@
 #include <map>
 #include <stdexcept>
 
+#include "base/file_error_at.h"
 #include "date_range.h"
 #include "escape.h"
 #include "leaflet_assets.h"
 #include "marker_icons.h"
+#include "output/thumbnail_stage.h"
 #include "page_templates.h"
 #include "photo_link.h"
-#include "thumbnails.h"
+#include "sweep/photo_files.h"
 #include "track_lines.h"
 
 namespace rideridu {
@@ -390,10 +392,11 @@ void WriteOpenMapPage(const OutputOptions& options, const std::string& title,
 
 OpenMapWriter::OpenMapWriter(const OutputOptions& options,
                              const std::filesystem::path& page_folder,
-                             std::string title)
+                             std::string title, const SweepControl& control)
     : options_(options),
       page_folder_(page_folder.empty() ? "." : page_folder),
-      title_(std::move(title)) {}
+      title_(std::move(title)),
+      control_(control) {}
 
 std::string OpenMapWriter::Head() {
   Settings(options_);  // a bad tile template ends the run before the sweep
@@ -405,40 +408,85 @@ std::string OpenMapWriter::Record(const MarkerRecord& record) {
   return "";
 }
 
+namespace {
+
+// Thrown by the tail when a cancel stops the thumbnails: the frame then
+// discards the page, and OpenMapSelect reports a cancelled run.
+struct ThumbnailsCancelled {};
+
+}  // namespace
+
 std::string OpenMapWriter::Tail() {
-  // The thumbnails first: the page names each by its key.
+  // The thumbnails first: the page names each by its key. A page that
+  // carries its thumbnails makes them in memory and needs no folder.
   std::vector<ThumbnailJob> jobs;
   jobs.reserve(records_.size());
-  for (const MarkerRecord& record : records_) {
-    // The sweep does not look for a photograph's own thumbnail (a read the
-    // other outputs do not need): the thumbnail maker finds it.
-    jobs.push_back({record.photo_path, record.link, std::nullopt});
+  for (const MarkerRecord& record : records_)
+    jobs.push_back({record.photo_path, record.link});
+  if (!options_.embed_thumbnails)
+    folder_ = std::make_unique<ThumbnailFolder>(page_folder_);
+  ThumbnailStageOptions stage;
+  stage.jobs = options_.frame.jobs;
+  stage.cancel = control_.cancel;
+  if (control_.progress) {
+    stage.progress = [this](size_t done, size_t total) {
+      if (control_.counts != nullptr) {
+        control_.counts->stage_done = done;
+        control_.counts->stage_total = total;
+      }
+      return control_.progress(static_cast<int>(done), static_cast<int>(total));
+    };
   }
-  const ThumbnailRun thumbnails = UpdateThumbnails(page_folder_, jobs);
-  std::vector<std::string> jpegs;
-  if (options_.embed_thumbnails) {
-    jpegs.reserve(records_.size());
-    for (const std::string& key : thumbnails.keys) {
-      jpegs.push_back(ReadThumbnail(page_folder_, key));
-    }
+  ThumbnailStageResult thumbnails =
+      RunThumbnailStage(folder_.get(), jobs, stage);
+  if (thumbnails.cancelled) {
+    cancelled_ = true;
+    throw ThumbnailsCancelled{};
   }
+  for (size_t i : thumbnails.too_large)
+    too_large_.push_back(records_[i].photo_path.string());
+  keys_ = std::move(thumbnails.keys);
   std::string page;
-  WriteOpenMapPage(options_, title_, records_, thumbnails.keys, jpegs,
+  WriteOpenMapPage(options_, title_, records_, keys_, thumbnails.jpegs,
                    [&](std::string_view bytes) { page += bytes; }, nullptr,
                    PrivacyFooter(options_.frame.privacy, hidden_by_zones_));
   page_bytes_ = page.size();
   return page;
 }
 
+int OpenMapWriter::AdoptThumbnails(const std::string& page_name) {
+  if (folder_ == nullptr) return 0;
+  return folder_->Adopt(page_name, keys_);
+}
+
 OutputResult OpenMapSelect(const PhotoSet& photos,
                            const std::filesystem::path& file,
                            const OutputOptions& options,
                            const SweepControl& control) {
-  OpenMapWriter writer(options, file.parent_path(), FolderTitle(photos.root));
-  OutputResult result =
-      WriteOutput(photos, {file, true, "Cannot create Open Map"}, writer,
-                  options.frame, control);
-  if (result.written && options.embed_thumbnails &&
+  OpenMapWriter writer(options, file.parent_path(), FolderTitle(photos.root),
+                       control);
+  OutputResult result;
+  try {
+    result = WriteOutput(photos, {file, true, "Cannot create Open Map"}, writer,
+                         options.frame, control);
+  } catch (const ThumbnailsCancelled&) {
+    // The earlier page stands; the thumbnails made so far stay as cache.
+    result.file_name = file.filename().string();
+    result.path = file;
+    result.cancelled = true;
+    return result;
+  }
+  if (!result.written) return result;
+  writer.AdoptThumbnails(file.filename().string());
+  if (!writer.too_large().empty()) {
+    const size_t count = writer.too_large().size();
+    result.message += "\n" + std::to_string(count) +
+                      (count == 1 ? " photograph is" : " photographs are") +
+                      " too large to make a thumbnail of:";
+    for (const std::string& path : writer.too_large())
+      result.message += " " + ShownName(path);
+  }
+  if (options.embed_thumbnails &&
       writer.page_bytes() > kOpenMapLargePageBytes) {
     result.message += "\nWarning: the page is " +
                       std::to_string(writer.page_bytes() / 1'000'000) +

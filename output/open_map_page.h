@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,7 +17,7 @@
 
 #include "output/output_options.h"
 #include "output/page_template.h"
-#include "output/thumbnails.h"
+#include "output/thumbnail_folder.h"
 #include "output/writer_frame.h"
 
 namespace rideridu {
@@ -64,8 +65,11 @@ void WriteOpenMapPage(const OutputOptions& options, const std::string& title,
 // bad option ends the run before the sweep.
 class OpenMapWriter : public RecordWriter {
  public:
+  // `control` stops and watches the thumbnail stage in the tail, as it does
+  // the sweep.
   OpenMapWriter(const OutputOptions& options,
-                const std::filesystem::path& page_folder, std::string title);
+                const std::filesystem::path& page_folder, std::string title,
+                const SweepControl& control = {});
   std::string Head() override;
   std::string Record(const MarkerRecord& record) override;
   std::string Tail() override;
@@ -74,21 +78,36 @@ class OpenMapWriter : public RecordWriter {
   // The page's size as the tail wrote it; 0 before.
   uint64_t page_bytes() const { return page_bytes_; }
   int photo_count() const { return static_cast<int>(records_.size()); }
+  // Whether a cancel stopped the thumbnail stage (the tail then threw).
+  bool cancelled() const { return cancelled_; }
+  // Paths (relative to the photo root) of the photographs whose pictures were
+  // too large to make a thumbnail of.
+  const std::vector<std::string>& too_large() const { return too_large_; }
+
+  // Once the page `page_name` is in place: its thumbnails become its own and
+  // those no page refers to are removed. Returns how many were removed.
+  int AdoptThumbnails(const std::string& page_name);
 
  private:
   OutputOptions options_;
   std::filesystem::path page_folder_;
   std::string title_;
+  SweepControl control_;
   std::vector<MarkerRecord> records_;
   int hidden_by_zones_ = 0;
   uint64_t page_bytes_ = 0;
+  std::unique_ptr<ThumbnailFolder> folder_;  // none for embedded thumbnails
+  std::vector<std::string> keys_;
+  std::vector<std::string> too_large_;
+  bool cancelled_ = false;
 };
 
 // Writes the page to `page` and its thumbnails beside it the way the other
 // pages are written (atomically, no page without a marker, unreadable
-// photographs skipped and named in the message). Throws FileError when the
-// page or a thumbnail cannot be written, std::invalid_argument for a bad tile
-// template.
+// photographs skipped and named in the message). Thumbnails no page in the
+// folder refers to are removed only once the new page is in place. Throws
+// FileError when the page cannot be written, FileErrorAt naming the thumbnail
+// or folder that failed, std::invalid_argument for a bad tile template.
 OutputResult OpenMapSelect(const PhotoSet& photos,
                            const std::filesystem::path& file,
                            const OutputOptions& options = {},

@@ -58,6 +58,10 @@ struct SweepCounts {
   size_t read = 0;
   size_t with_position = 0;
   size_t skipped = 0;
+  // A stage after the sweep (the Open map's thumbnails): done of total, total
+  // 0 until it starts.
+  size_t stage_done = 0;
+  size_t stage_total = 0;
 };
 
 // How a run is watched and stopped: the progress callback, and a flag another

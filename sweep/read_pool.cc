@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,8 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "exif/byte_source.h"
 #include "base/file_error.h"
+#include "base/open_file_limit.h"
+#include "exif/byte_source.h"
 #include "exif/first_window_batch.h"
 #include "exif/photo_reader.h"
 
@@ -35,6 +37,22 @@ constexpr size_t kColdClaim = 32;
 // How often a waiting sweep looks at a cancel flag set by a signal handler,
 // which cannot wake a condition variable.
 constexpr std::chrono::milliseconds kCancelPoll{10};
+// Files a reading thread holds besides the photographs of its claim: its
+// folder, a sidecar, the batch's ring, and one to spare.
+constexpr size_t kFilesPerThread = 4;
+// Files left for the rest of the run (the output file and its thumbnails).
+constexpr size_t kFilesKept = 16;
+// A read that ran out of file descriptors waits this long and tries again, at
+// most kOutOfFilesTries times: other threads close theirs meanwhile.
+constexpr std::chrono::milliseconds kOutOfFilesWait{5};
+constexpr int kOutOfFilesTries = 2000;
+
+// Whether a read failed for want of file descriptors, which is no fault of
+// the photograph's (the error text is the system's, ThrowFileError).
+bool OutOfFiles(const PhotoRead& read) {
+  return read.failed && (read.error == std::strerror(EMFILE) ||
+                         read.error == std::strerror(ENFILE));
+}
 
 bool IsSet(const std::atomic<bool>* flag) {
   return flag != nullptr && flag->load(std::memory_order_relaxed);
@@ -135,6 +153,20 @@ class ReadOne {
     thread.batch->Load(std::span(sources, count));
   }
 
+  // Reads photograph i again, opened afresh, while the read failed for want
+  // of file descriptors: a photograph is never left out for that.
+  void RetryWhileOutOfFiles(size_t i, bool with_listing, ReaderThread& thread,
+                            OpenedPhoto& opened, PhotoRead& out,
+                            const std::atomic<bool>* cancel) const {
+    for (int tries = 0;
+         OutOfFiles(out) && tries < kOutOfFilesTries && !IsSet(cancel);
+         ++tries) {
+      std::this_thread::sleep_for(kOutOfFilesWait);
+      Open(i, false, thread, opened);
+      Read(i, with_listing, thread, opened, out);
+    }
+  }
+
   // Reads photograph i from `opened`.
   void Read(size_t i, bool with_listing, ReaderThread& thread,
             OpenedPhoto& opened, PhotoRead& out) const {
@@ -195,6 +227,8 @@ bool ReadSerially(const PhotoPaths& paths, const ReadOne& read_one,
     const bool last = i + 1 == total && options.last_listing != nullptr;
     read_one.Open(i, false, thread, opened);
     read_one.Read(i, last, thread, opened, read);
+    read_one.RetryWhileOutOfFiles(i, last, thread, opened, read,
+                                  options.cancel);
     if (last) *options.last_listing = thread.reader.listing();
     step(i, read);
   }
@@ -204,14 +238,15 @@ bool ReadSerially(const PhotoPaths& paths, const ReadOne& read_one,
 class Pool {
  public:
   Pool(const PhotoPaths& paths, const ReadOne& read_one,
-       const ReadPoolOptions& options, int jobs)
+       const ReadPoolOptions& options, int jobs, size_t cold_claim)
       : read_one_(read_one),
+        cold_claim_(cold_claim),
         options_(options),
         total_(paths.size()),
         window_(options.window > 0
                     ? options.window
                     : std::max<size_t>(
-                          256, 2 * kColdClaim * static_cast<size_t>(jobs))),
+                          256, 2 * cold_claim * static_cast<size_t>(jobs))),
         slots_(std::min(window_, std::max<size_t>(total_, 1))),
         ready_(slots_.size(), 0) {
     window_ = slots_.size();
@@ -292,7 +327,7 @@ class Pool {
         if (stop_ || next_ >= total_ || IsSet(options_.cancel)) return;
         first = next_;
         end = std::min(
-            {next_ + (cold ? kColdClaim : kClaim), total_, handed_ + window_});
+            {next_ + (cold ? cold_claim_ : kClaim), total_, handed_ + window_});
         next_ = end;
       }
       const long waits_before = WaitsOfThisThread();
@@ -308,6 +343,8 @@ class Pool {
         const bool last = i + 1 == total_ && options_.last_listing != nullptr;
         if (!cold) read_one_.Open(i, false, thread, opened[i - first]);
         read_one_.Read(i, last, thread, opened[i - first], read);
+        read_one_.RetryWhileOutOfFiles(i, last, thread, opened[i - first], read,
+                                       options_.cancel);
         std::lock_guard lock(mutex_);
         if (last) last_listing_ = thread.reader.listing();
         std::swap(slots_[i % window_], read);
@@ -333,6 +370,7 @@ class Pool {
   }
 
   const ReadOne& read_one_;
+  const size_t cold_claim_;  // at most kColdClaim
   const ReadPoolOptions& options_;
   const size_t total_;
   size_t window_;
@@ -362,8 +400,18 @@ bool ReadPhotosInOrder(const PhotoPaths& paths,
   jobs = std::min(jobs, kMaxJobs);
   if (paths.size() < static_cast<size_t>(jobs))
     jobs = std::max(1, static_cast<int>(paths.size()));
+  // The files the threads hold at once stay within what the limit leaves:
+  // fewer threads, and smaller claims opened ahead, under a low limit.
+  const size_t left = OpenFilesLeft();
+  const size_t budget = left > kFilesKept ? left - kFilesKept : 0;
+  jobs = std::min(jobs, static_cast<int>(std::max<size_t>(
+                            1, budget / (kFilesPerThread + 1))));
+  const size_t per_thread = budget / static_cast<size_t>(jobs);
+  const size_t cold_claim = std::clamp<size_t>(
+      per_thread > kFilesPerThread ? per_thread - kFilesPerThread : 1, 1,
+      kColdClaim);
   if (jobs == 1) return ReadSerially(paths, read_one, options, step);
-  Pool pool(paths, read_one, options, jobs);
+  Pool pool(paths, read_one, options, jobs, cold_claim);
   return pool.Run(step);
 }
 

@@ -48,8 +48,13 @@
     return s.substr(0, 4) + '-' + s.substr(4, 2) + '-' + s.substr(6, 2) + ' ' +
       s.substr(8, 2) + ':' + s.substr(10, 2) + ':' + s.substr(12, 2);
   }
+  // A photo without a thumbnail of its own (a page made without them, or a
+  // picture too large to make one of) shows itself; inside a page that carries
+  // its thumbnails it shows none.
   function Thumbnail(i) {
-    if (EMBEDDED.length) return 'data:image/jpeg;base64,' + EMBEDDED[i];
+    if (EMBEDDED.length) {
+      return EMBEDDED[i] ? 'data:image/jpeg;base64,' + EMBEDDED[i] : '';
+    }
     return D.th[i] ? THUMBS + D.th[i] + '.jpg' : D.p[i];
   }
   function El(tag, attributes, text) {

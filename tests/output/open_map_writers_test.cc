@@ -15,6 +15,7 @@
 #include "output/kml_file.h"
 #include "output/leaflet_assets.h"
 #include "output/open_map_page.h"
+#include "output/thumbnail_decode.h"
 #include "sweep/photo_files.h"
 #include "tests/support/exif_builder.h"
 #include "tests/support/shell_command.h"
@@ -204,11 +205,11 @@ TEST(OpenMapPageTest, CarriesItsThumbnailsInsideWhenAsked) {
   const size_t start = page.find(open) + open.size();
   const nlohmann::json inside = nlohmann::json::parse(
       page.substr(start, page.find("</script>", start) - start));
-  const nlohmann::json keys = PhotoColumns(page)["th"];
   ASSERT_EQ(inside.size(), 2u);
+  EXPECT_FALSE(fs::exists(folder.path() / "OpenMap_files"))
+      << "a page that carries its thumbnails needs no folder";
   for (size_t i = 0; i < 2; ++i) {
-    const std::string bytes = ReadFile(folder.path() / "OpenMap_files" /
-                                       (keys[i].get<std::string>() + ".jpg"));
+    const std::string bytes = MakeThumbnail(folder.path() / files[i]).jpeg;
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(inside[i].get<std::string>().substr(0, 8), "/9j/4AAQ")
         << "a JPEG in base64";

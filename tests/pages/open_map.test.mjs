@@ -131,13 +131,15 @@ describe('Open map page', () => {
       assert.ok(snapshot.thumbnailImages.every((src) => opened.includes(src)));
     }
     // The thumbnails are one per photo, and a second run keeps them.
-    const thumbnails = fs.readdirSync(path.join(folder, 'OpenMap_files'));
+    // (OpenMap_files/pages holds the pages' lists of their thumbnails.)
+    const Thumbnails = () => fs.readdirSync(path.join(folder, 'OpenMap_files'))
+      .filter((name) => name.endsWith('.jpg'));
+    const thumbnails = Thumbnails();
     assert.equal(thumbnails.length, kTrip.length);
     const before = fs.statSync(path.join(folder, 'OpenMap_files',
                                          thumbnails[0])).mtimeMs;
     OpenMap(folder);
-    assert.deepEqual(fs.readdirSync(path.join(folder, 'OpenMap_files')),
-                     thumbnails);
+    assert.deepEqual(Thumbnails(), thumbnails);
     assert.equal(fs.statSync(path.join(folder, 'OpenMap_files',
                                        thumbnails[0])).mtimeMs, before);
     ExpectClean(browser);

@@ -272,7 +272,8 @@ function ThumbnailBench(count) {
     const first = Timed(() => Run(cli, ['openmap', folder]));
     const second = [];
     for (let run = 0; run < runs; ++run) second.push(Timed(() => Run(cli, ['openmap', folder])));
-    const made = fs.readdirSync(path.join(folder, 'OpenMap_files')).length;
+    const made = fs.readdirSync(path.join(folder, 'OpenMap_files'))
+      .filter((name) => name.endsWith('.jpg')).length;
     console.log(`sweep alone (gpx), ms: ${sweep.map((t) => t.toFixed(0)).join(', ')} ` +
                 `(median ${Median(sweep).toFixed(0)})`);
     console.log(`openmap first run (${made} thumbnails made): ${first.toFixed(0)} ms`);

@@ -1,21 +1,18 @@
 // The Open map's thumbnails: copied from the photograph when it carries one,
-// otherwise decoded at a reduced scale with libjpeg-turbo (or libheif) and
-// boxed down to 256 pixels on the long side.
-#include "thumbnails.h"
+// otherwise decoded at a reduced scale with libjpeg-turbo (or libheif), turned
+// upright and boxed down to 256 pixels on the long side.
+#include "output/thumbnail_decode.h"
 
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <set>
-#include <thread>
 
-#include "base/atomic_file.h"
 #include "base/file_error.h"
 #include "exif/byte_source.h"
+#include "exif/exif_walk.h"
+#include "exif/ifd_entry.h"
 #include "exif/photo_reader.h"
 
 #ifdef RIDERIDU_HAVE_LIBHEIF
@@ -29,8 +26,7 @@ namespace fs = std::filesystem;
 
 // Photographs larger than this are not decoded for a thumbnail.
 constexpr int64_t kMaxDecodedFileBytes = 256 << 20;
-// Nor pictures whose reduced decode would need more pixels than this.
-constexpr int64_t kMaxDecodedPixels = 64 << 20;
+constexpr int64_t kMaxDecodedPixels = kMaxThumbnailDecodeBytes / 3;
 // An embedded thumbnail larger than this is no thumbnail.
 constexpr uint64_t kMaxEmbeddedBytes = 1 << 20;
 constexpr int kJpegQuality = 80;
@@ -39,6 +35,12 @@ struct Rgb {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;  // 3 bytes a pixel, rows without padding
+};
+
+// A decode's outcome: a picture, nothing (not decodable), or too large.
+struct Decoded {
+  std::optional<Rgb> picture;
+  bool too_large = false;
 };
 
 bool IsJpeg(std::string_view bytes) {
@@ -106,16 +108,16 @@ std::string CompressJpeg(const Rgb& picture) {
 
 // A JPEG decoded at the smallest of libjpeg-turbo's scales that still gives
 // at least kThumbnailLongSide pixels on the long side.
-std::optional<Rgb> DecodeJpeg(const std::string& bytes) {
+Decoded DecodeJpeg(std::string_view bytes) {
   std::unique_ptr<void, int (*)(tjhandle)> decompressor(tjInitDecompress(),
                                                         tjDestroy);
-  if (!decompressor) return std::nullopt;
+  if (!decompressor) return {};
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   int width = 0, height = 0, subsampling = 0, colorspace = 0;
   if (tjDecompressHeader3(decompressor.get(), data, bytes.size(), &width,
                           &height, &subsampling, &colorspace) != 0 ||
       width <= 0 || height <= 0) {
-    return std::nullopt;
+    return {};
   }
   int count = 0;
   const tjscalingfactor* factors = tjGetScalingFactors(&count);
@@ -128,33 +130,35 @@ std::optional<Rgb> DecodeJpeg(const std::string& bytes) {
     }
   }
   Rgb out{TJSCALED(width, best), TJSCALED(height, best), {}};
-  if (int64_t(out.width) * out.height > kMaxDecodedPixels) return std::nullopt;
+  if (int64_t(out.width) * out.height > kMaxDecodedPixels) {
+    return {.picture = std::nullopt, .too_large = true};
+  }
   out.pixels.resize(size_t(out.width) * out.height * 3);
   if (tjDecompress2(decompressor.get(), data, bytes.size(), out.pixels.data(),
                     out.width, 0, out.height, TJPF_RGB, TJFLAG_FASTDCT) != 0 &&
       tjGetErrorCode(decompressor.get()) == TJERR_FATAL) {
-    return std::nullopt;  // a warning (a cut file) still leaves a picture
+    return {};  // a warning (a cut file) still leaves a picture
   }
-  return out;
+  return {std::move(out)};
 }
 
 #ifdef RIDERIDU_HAVE_LIBHEIF
 // A HEIF picture: its own thumbnail item when it has one, else the primary
 // picture.
-std::optional<Rgb> DecodeHeif(const std::string& bytes) {
+Decoded DecodeHeif(const std::string& bytes) {
   const HeifLibrary* heif = LoadHeifLibrary();
-  if (heif == nullptr) return std::nullopt;
+  if (heif == nullptr) return {};
   std::unique_ptr<heif_context, void (*)(heif_context*)> context(
       heif->context_alloc(), heif->context_free);
   if (!context || heif->context_read_from_memory_without_copy(
                           context.get(), bytes.data(), bytes.size(), nullptr)
                           .code != heif_error_Ok) {
-    return std::nullopt;
+    return {};
   }
   heif_image_handle* primary = nullptr;
   if (heif->context_get_primary_image_handle(context.get(), &primary).code !=
       heif_error_Ok) {
-    return std::nullopt;
+    return {};
   }
   std::unique_ptr<heif_image_handle, void (*)(const heif_image_handle*)> handle(
       primary, heif->image_handle_release);
@@ -167,16 +171,17 @@ std::optional<Rgb> DecodeHeif(const std::string& bytes) {
       handle.reset(thumbnail);
     }
   }
+  // libheif has no reduced decode: the item is decoded whole.
   if (int64_t(heif->image_handle_get_width(handle.get())) *
           heif->image_handle_get_height(handle.get()) >
       kMaxDecodedPixels) {
-    return std::nullopt;
+    return {.picture = std::nullopt, .too_large = true};
   }
   heif_image* image = nullptr;
   if (heif->decode_image(handle.get(), &image, heif_colorspace_RGB,
                          heif_chroma_interleaved_RGB, nullptr)
           .code != heif_error_Ok) {
-    return std::nullopt;
+    return {};
   }
   std::unique_ptr<heif_image, void (*)(const heif_image*)> owned(
       image, heif->image_release);
@@ -186,13 +191,13 @@ std::optional<Rgb> DecodeHeif(const std::string& bytes) {
   Rgb out{heif->image_get_width(image, heif_channel_interleaved),
           heif->image_get_height(image, heif_channel_interleaved),
           {}};
-  if (!plane || out.width <= 0 || out.height <= 0) return std::nullopt;
+  if (!plane || out.width <= 0 || out.height <= 0) return {};
   out.pixels.resize(size_t(out.width) * out.height * 3);
   for (int y = 0; y < out.height; ++y) {
     std::memcpy(&out.pixels[size_t(y) * out.width * 3],
                 plane + size_t(y) * stride, size_t(out.width) * 3);
   }
-  return out;
+  return {std::move(out)};
 }
 #endif
 
@@ -219,165 +224,161 @@ Rgb DrawPlaceholder() {
   return out;
 }
 
-std::string ReadWhole(const fs::path& photo) {
-  ByteSource source = ByteSource::OpenFile(photo.string());
+std::string ReadWhole(ByteSource& source) {
   if (source.size() > kMaxDecodedFileBytes) return {};
   std::string bytes(static_cast<size_t>(source.size()), '\0');
   source.ReadAt(0, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
   return bytes;
 }
 
-bool IsThumbnailName(const std::string& name) {
-  if (name.size() != 20 || !name.ends_with(".jpg")) return false;
-  return std::all_of(name.begin(), name.begin() + 16, [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-  });
+// Takes the Exif Orientation (IFD0 tag 0x0112, a SHORT) and IFD1's JPEG
+// thumbnail from the one Exif walk.
+class OrientationVisitor : public ExifVisitor {
+ public:
+  void OnIfd0Entry(const IfdEntry& entry) override { Take(entry); }
+  void OnIfd0LaterEntry(const IfdEntry& entry) override { Take(entry); }
+  void OnExifEntry(const IfdEntry&) override {}
+  void OnGpsEntry(const IfdEntry&) override {}
+  bool WantsThumbnail() const override { return true; }
+  void OnThumbnail(int64_t position, int64_t length) override {
+    thumbnail = ThumbnailBytes{static_cast<uint64_t>(position),
+                               static_cast<uint64_t>(length)};
+  }
+
+  int orientation = 1;
+  std::optional<ThumbnailBytes> thumbnail;
+
+ private:
+  void Take(const IfdEntry& entry) {
+    if (entry.tag != 0x0112 || entry.type != kTypeShort || entry.count != 1)
+      return;
+    const uint32_t value = OrderedNumber(entry.field.data(), 2, entry.intel);
+    if (value >= 1 && value <= 8) orientation = static_cast<int>(value);
+  }
+};
+
+// The stored picture turned upright. Orientation says where the stored rows
+// and columns belong: 2-4 mirror and turn by half a turn, 5-8 swap the axes.
+Rgb Orient(const Rgb& in, int orientation) {
+  if (orientation <= 1 || orientation > 8) return in;
+  const bool swap = orientation >= 5;
+  const int w = in.width, h = in.height;
+  Rgb out{swap ? h : w, swap ? w : h, std::vector<uint8_t>(in.pixels.size())};
+  for (int sy = 0; sy < h; ++sy) {
+    for (int sx = 0; sx < w; ++sx) {
+      int ox = sx, oy = sy;
+      switch (orientation) {
+        case 2:
+          ox = w - 1 - sx;
+          break;
+        case 3:
+          ox = w - 1 - sx;
+          oy = h - 1 - sy;
+          break;
+        case 4:
+          oy = h - 1 - sy;
+          break;
+        case 5:
+          ox = sy;
+          oy = sx;
+          break;
+        case 6:
+          ox = h - 1 - sy;
+          oy = sx;
+          break;
+        case 7:
+          ox = h - 1 - sy;
+          oy = w - 1 - sx;
+          break;
+        case 8:
+          ox = sy;
+          oy = w - 1 - sx;
+          break;
+      }
+      std::memcpy(&out.pixels[(size_t(oy) * out.width + ox) * 3],
+                  &in.pixels[(size_t(sy) * w + sx) * 3], 3);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> ReadEmbedded(ByteSource& source,
+                                        const ThumbnailBytes& range) {
+  if (range.length == 0 || range.length > kMaxEmbeddedBytes ||
+      range.offset + range.length > static_cast<uint64_t>(source.size())) {
+    return std::nullopt;
+  }
+  std::string bytes(range.length, '\0');
+  source.ReadAt(static_cast<int64_t>(range.offset),
+                reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+  if (!IsJpeg(bytes)) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
-
-std::string ThumbnailKey(std::string_view relative_path, uint64_t size,
-                         int64_t modified_ns) {
-  // FNV-1a, 64 bits.
-  uint64_t hash = 0xcbf29ce484222325ull;
-  auto add = [&hash](const void* data, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      hash ^= static_cast<const uint8_t*>(data)[i];
-      hash *= 0x100000001b3ull;
-    }
-  };
-  add(relative_path.data(), relative_path.size());
-  const uint8_t separator = 0;
-  add(&separator, 1);
-  for (int shift = 0; shift < 64; shift += 8) {
-    const uint8_t a = static_cast<uint8_t>(size >> shift);
-    const uint8_t b = static_cast<uint8_t>(uint64_t(modified_ns) >> shift);
-    add(&a, 1);
-    add(&b, 1);
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string key(16, '0');
-  for (int i = 15; i >= 0; --i, hash >>= 4) key[i] = kHex[hash & 15];
-  return key;
-}
 
 const std::string& PlaceholderThumbnail() {
   static const std::string placeholder = CompressJpeg(DrawPlaceholder());
   return placeholder;
 }
 
-std::string MakeThumbnail(const fs::path& photo,
-                          const std::optional<ThumbnailBytes>& given) {
+Thumbnail MakeThumbnail(const fs::path& photo,
+                        const std::optional<ThumbnailBytes>& given) {
   try {
-    // A sweep does not look for the photograph's own thumbnail; it is
-    // looked for here, only for the thumbnails that are made.
+    ByteSource source = ByteSource::OpenFile(photo.string());
+    uint8_t first[2] = {0, 0};
+    if (source.size() >= 2) source.ReadAt(0, first, 2);
+    const bool jpeg = first[0] == 0xFF && first[1] == 0xD8;
+    int orientation = 1;
     std::optional<ThumbnailBytes> embedded = given;
-    if (!embedded) {
+    if (jpeg) {
+      // One walk gives both the orientation and the photo's own thumbnail.
+      OrientationVisitor visitor;
+      try {
+        ReaderState state;
+        state.source = &source;
+        WalkExif(source, state, visitor);
+      } catch (const FileError&) {
+        // A broken directory: upright, and the picture itself is decoded.
+      }
+      orientation = visitor.orientation;
+      if (!embedded) embedded = visitor.thumbnail;
+    } else if (!embedded) {
+      // Other containers: their reader finds it (HEIF photos carry theirs
+      // as an item, which the HEIF decode below takes).
       if (auto own = FindEmbeddedThumbnail(photo.string())) {
         embedded = ThumbnailBytes{own->offset, own->length};
       }
     }
-    if (embedded && embedded->length > 0 &&
-        embedded->length <= kMaxEmbeddedBytes) {
-      ByteSource source = ByteSource::OpenFile(photo.string());
-      if (embedded->offset + embedded->length <=
-          static_cast<uint64_t>(source.size())) {
-        std::string bytes(embedded->length, '\0');
-        source.ReadAt(static_cast<int64_t>(embedded->offset),
-                      reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
-        if (IsJpeg(bytes)) return bytes;
+    if (embedded) {
+      if (std::optional<std::string> bytes = ReadEmbedded(source, *embedded)) {
+        if (orientation == 1) return {std::move(*bytes)};
+        Decoded small = DecodeJpeg(*bytes);
+        if (small.picture) {
+          std::string out = CompressJpeg(
+              Orient(FitThumbnail(std::move(*small.picture)), orientation));
+          if (!out.empty()) return {std::move(out)};
+        }
       }
     }
-    const std::string bytes = ReadWhole(photo);
-    std::optional<Rgb> picture;
-    if (IsJpeg(bytes)) picture = DecodeJpeg(bytes);
+    const std::string bytes = ReadWhole(source);
+    Decoded decoded;
+    if (IsJpeg(bytes)) decoded = DecodeJpeg(bytes);
 #ifdef RIDERIDU_HAVE_LIBHEIF
     else if (IsIsoBoxFile(bytes))
-      picture = DecodeHeif(bytes);
+      decoded = DecodeHeif(bytes);
 #endif
-    if (picture) {
-      std::string jpeg = CompressJpeg(FitThumbnail(std::move(*picture)));
-      if (!jpeg.empty()) return jpeg;
+    if (decoded.too_large) return {.jpeg = {}, .too_large = true};
+    if (decoded.picture) {
+      std::string out = CompressJpeg(
+          Orient(FitThumbnail(std::move(*decoded.picture)), orientation));
+      if (!out.empty()) return {std::move(out)};
     }
   } catch (const FileError&) {
     // A photograph that cannot be read still gets its marker; the
     // placeholder says there is no picture.
   }
-  return PlaceholderThumbnail();
-}
-
-ThumbnailRun UpdateThumbnails(const fs::path& page_folder,
-                              const std::vector<ThumbnailJob>& jobs,
-                              int threads) {
-  const fs::path folder = page_folder / kThumbnailFolder;
-  std::error_code error;
-  fs::create_directory(folder, error);
-  if (error && !fs::is_directory(folder)) {
-    throw FileError("Cannot create the folder " + folder.string() + ": " +
-                    error.message());
-  }
-  ThumbnailRun run;
-  run.keys.resize(jobs.size());
-  std::atomic<size_t> next{0};
-  std::atomic<int> made{0}, kept{0};
-  std::mutex failure_lock;
-  std::exception_ptr failure;
-  auto work = [&] {
-    for (size_t i = next++; i < jobs.size(); i = next++) {
-      const ThumbnailJob& job = jobs[i];
-      std::error_code ignored, size_error;
-      const auto size = fs::file_size(job.photo, size_error);
-      const auto time = fs::last_write_time(job.photo, ignored);
-      const std::string key =
-          ThumbnailKey(job.relative_path, size_error ? 0 : size,
-                       std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           time.time_since_epoch())
-                           .count());
-      run.keys[i] = key;
-      const fs::path target = folder / (key + ".jpg");
-      if (fs::is_regular_file(target, ignored) &&
-          fs::file_size(target, ignored) > 0) {
-        ++kept;
-        continue;
-      }
-      try {
-        AtomicFile file(target);
-        file.Write(MakeThumbnail(job.photo, job.embedded));
-        file.Commit();
-        ++made;
-      } catch (...) {
-        std::lock_guard<std::mutex> lock(failure_lock);
-        if (!failure) failure = std::current_exception();
-        next = jobs.size();
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
-  if (failure) std::rethrow_exception(failure);
-  run.made = made;
-  run.kept = kept;
-
-  const std::set<std::string> wanted(run.keys.begin(), run.keys.end());
-  for (const fs::directory_entry& entry :
-       fs::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (IsThumbnailName(name) && !wanted.contains(name.substr(0, 16))) {
-      std::error_code ignored;
-      if (fs::remove(entry.path(), ignored)) ++run.removed;
-    }
-  }
-  return run;
-}
-
-std::string ReadThumbnail(const fs::path& page_folder, const std::string& key) {
-  ByteSource source = ByteSource::OpenFile(
-      (page_folder / kThumbnailFolder / (key + ".jpg")).string());
-  std::string bytes(static_cast<size_t>(source.size()), '\0');
-  source.ReadAt(0, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
-  return bytes;
+  return {PlaceholderThumbnail()};
 }
 
 }  // namespace rideridu
