@@ -14,6 +14,7 @@
 #include "exif/exif_walk.h"
 #include "exif/ifd_entry.h"
 #include "exif/photo_reader.h"
+#include "output/jpeg_metadata.h"
 
 #ifdef RIDERIDU_HAVE_LIBHEIF
 #include "output/heif_library.h"
@@ -352,7 +353,8 @@ Thumbnail MakeThumbnail(const fs::path& photo,
     }
     if (embedded) {
       if (std::optional<std::string> bytes = ReadEmbedded(source, *embedded)) {
-        if (orientation == 1) return {std::move(*bytes)};
+        // Copied as it is, less any metadata a camera left in it.
+        if (orientation == 1) return {StripJpegMetadata(std::move(*bytes))};
         Decoded small = DecodeJpeg(*bytes);
         if (small.picture) {
           std::string out = CompressJpeg(
