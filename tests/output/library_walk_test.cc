@@ -122,6 +122,33 @@ TEST_F(WalkTest, FollowsLinksToFoldersOnlyWhenAskedAndNeverIntoALoop) {
   EXPECT_THAT(skips_, ElementsAre("2024/up: Symbolic link loop, not entered"));
 }
 
+// Each level holds a photograph and two links to the next level: walked once
+// for every path, eighteen levels would list 2^19 - 1 photographs.
+TEST_F(WalkTest, ADiamondOfLinksEntersEachFolderOnceUnderItsFirstPath) {
+  constexpr int kLevels = 18;
+  for (int level = 0; level <= kLevels; ++level) {
+    const std::string folder = "levels/" + std::to_string(level);
+    Touch(folder + "/p" + std::to_string(level) + ".jpg");
+    if (level < kLevels) {
+      for (const char* side : {"/a", "/b"}) {
+        Link("../" + std::to_string(level + 1), folder + side);
+      }
+    }
+  }
+  Link("levels/0", "root");
+  const PhotoPaths paths = WalkLibrary(
+      root_.path() / "root", {.recursive = true, .follow_links = true},
+      [&](const WalkSkip& s) { skips_.push_back(s.path + ": " + s.reason); });
+  ASSERT_EQ(paths.size(), static_cast<size_t>(kLevels + 1));
+  std::string first_path;
+  for (int level = 0; level <= kLevels; ++level) {
+    EXPECT_EQ(paths.Path(static_cast<size_t>(level)),
+              first_path + "p" + std::to_string(level) + ".jpg");
+    first_path += "a/";
+  }
+  EXPECT_THAT(skips_, IsEmpty());  // a diamond is no loop and no error
+}
+
 int FailOnLocked(const char* path) {
   if (std::strstr(path, "locked") != nullptr) {
     errno = EACCES;
