@@ -78,6 +78,10 @@ ArgumentKind KindOf(const std::string& argument) {
 // photograph's own folder.
 fs::path FolderOf(const std::string& argument, bool folder) {
   fs::path path = fs::path(argument).lexically_normal();
+  // "photos/" is "photos".
+  if (!path.has_filename() && path.has_relative_path()) {
+    path = path.parent_path();
+  }
   if (!folder) path = path.parent_path();
   if (path.empty()) path = ".";
   return path;
@@ -119,6 +123,9 @@ fs::path CommonFolder(std::vector<fs::path> folders) {
 std::string RelativeTo(const fs::path& folder, const fs::path& root) {
   fs::path from = folder;
   if (root.is_absolute()) from = fs::absolute(folder).lexically_normal();
+  if (!from.has_filename() && from.has_relative_path()) {
+    from = from.parent_path();
+  }
   const fs::path relative = from.lexically_relative(root);
   const std::string text = relative.generic_string();
   return text == "." ? "" : text;

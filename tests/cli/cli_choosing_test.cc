@@ -76,6 +76,7 @@ TEST_F(CliChoosingTest, SeveralArgumentsKindsPatternsAndFileLists) {
       // Paths relative to the folder holding every argument.
       {{At("a"), At("b"), "-r"}, "", {"a/x", "a/y", "b/tmp/t", "b/z"}},
       {{At("c/w.jpg"), At("a")}, "", {"c/w", "a/x", "a/y"}},
+      {{At("a") + "/", At("c") + "/w.jpg"}, "", {"a/x", "a/y", "c/w"}},
       {{At("a"), "--ext", "jpg"}, "", {"x"}},
       {{At("a"), At("b"), "-r", "--ext", "-jpeg", "--ext", "-Foo"},
        "",

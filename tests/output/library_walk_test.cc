@@ -139,13 +139,16 @@ TEST_F(WalkTest, ADiamondOfLinksEntersEachFolderOnceUnderItsFirstPath) {
   const PhotoPaths paths = WalkLibrary(
       root_.path() / "root", {.recursive = true, .follow_links = true},
       [&](const WalkSkip& s) { skips_.push_back(s.path + ": " + s.reason); });
-  ASSERT_EQ(paths.size(), static_cast<size_t>(kLevels + 1));
-  std::string first_path;
-  for (int level = 0; level <= kLevels; ++level) {
-    EXPECT_EQ(paths.Path(static_cast<size_t>(level)),
-              first_path + "p" + std::to_string(level) + ".jpg");
-    first_path += "a/";
+  // Path order: a level's link "a" comes before its photograph.
+  std::vector<std::string> expected;
+  for (int level = kLevels; level >= 0; --level) {
+    std::string path;
+    for (int i = 0; i < level; ++i) path += "a/";
+    expected.push_back(path + "p" + std::to_string(level) + ".jpg");
   }
+  std::vector<std::string> walked;
+  for (size_t i = 0; i < paths.size(); ++i) walked.push_back(paths.Path(i));
+  EXPECT_EQ(walked, expected);
   EXPECT_THAT(skips_, IsEmpty());  // a diamond is no loop and no error
 }
 
