@@ -212,8 +212,8 @@ TEST_F(CliLibraryTest, ATreeNamesEveryEntryLeftOutAndWritesElsewhere) {
   const ProcessRun page = RunProcess(
       CliAsNobody(Args("geojson", root, {"-r", "-o", out().string()})));
   EXPECT_EQ(page.exit_code, 3) << Describe(page);
-  EXPECT_EQ(page.out,
-            "Wrote " + (out() / "Photos.geojson").string() + " with 2 photos\n");
+  EXPECT_EQ(page.out, "Wrote " + (out() / "Photos.geojson").string() +
+                          " with 2 photos\n");
   EXPECT_THAT(page.err, Not(HasSubstr("linked")));
   const std::string geojson = ReadFile(out() / "Photos.geojson");
   EXPECT_THAT(geojson, HasSubstr("\"../photos/2023/01/a.jpg\""));
