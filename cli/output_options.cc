@@ -17,9 +17,13 @@ constexpr const char* kFooter =
 
 }  // namespace
 
-std::string OutputFooter() { return std::string(kFooter) + ExitStatusHelp(); }
+std::string OutputFooter() {
+  return std::string(kFooter) + ExitStatusHelp(false);
+}
 
-std::string KeyedOutputFooter() { return OutputFooter(); }
+std::string KeyedOutputFooter() {
+  return std::string(kFooter) + ExitStatusHelp(true);
+}
 
 FrameOptions SweepCommandOptions::frame() const {
   return {.order = order == "time" ? MarkerOrder::kTime : MarkerOrder::kName,

@@ -42,11 +42,13 @@ bool Unreadable(const SkippedPhoto& photo) {
 
 }  // namespace
 
-std::string ExitStatusHelp() {
-  return "Exit status: 0 written (photographs without a usable position are "
-         "counted, not errors), 3 written but some files could not be read, "
-         "1 nothing written or an error, 2 no map key stored, 64 wrong "
-         "usage, 130 interrupted (Ctrl-C).";
+std::string ExitStatusHelp(bool needs_key) {
+  return std::string(
+             "Exit status: 0 written (photographs without a usable position "
+             "are counted, not errors), 3 written but some files could not be "
+             "read, 1 nothing written or an error, ") +
+         (needs_key ? "2 no map key stored, " : "") +
+         "64 wrong usage, 130 interrupted (Ctrl-C).";
 }
 
 std::string ReasonKey(const std::string& error) {

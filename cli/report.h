@@ -27,8 +27,9 @@ inline constexpr int kExitUsage = 64;
 // 128 + 2.
 inline constexpr int kExitInterrupted = 130;
 
-// The exit statuses as the help texts and the manual page list them.
-std::string ExitStatusHelp();
+// The exit statuses as the help texts list them; 2 only for a command that
+// needs a key.
+std::string ExitStatusHelp(bool needs_key = true);
 
 // How much is said on stderr.
 struct MessageOptions {

@@ -183,7 +183,7 @@ TEST_F(CliLibraryTest, ATreeNamesEveryEntryLeftOutAndWritesElsewhere) {
   EXPECT_EQ(run.out,
             "Wrote " + (out() / "Data.gpx").string() + " with 3 waypoints\n");
   // Paths relative to the folder argument.
-  for (const std::string& named : {
+  for (const char* named : {
            "Symbolic link loop, not entered: 2023/loop",
            "Broken symbolic link: dangling.jpg",
            "Not a regular file: fifo.jpg",
@@ -191,7 +191,9 @@ TEST_F(CliLibraryTest, ATreeNamesEveryEntryLeftOutAndWritesElsewhere) {
            "Symbolic link loop: self.jpg",
            "Not a photo or video file this program reads: text.jpg",
        }) {
-    EXPECT_THAT(run.err, HasSubstr("rideridu-cli: " + named + "\n")) << named;
+    EXPECT_THAT(run.err,
+                HasSubstr(std::string("rideridu-cli: ") + named + "\n"))
+        << named;
   }
   EXPECT_THAT(run.err,
               HasSubstr("\n4 photographs could not be read and were left out: "

@@ -17,6 +17,7 @@ namespace rideridu {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using testing::Cli;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -99,11 +100,16 @@ TEST_F(CliMessagesTest, ExitStatusesSayWhatWasWritten) {
     EXPECT_EQ(run.exit_code, c.status) << c.arguments[0] << Describe(run);
     EXPECT_THAT(run.err, HasSubstr(c.says)) << c.arguments[0];
   }
-  const ProcessRun help = RunProcess(Cli({"gpx", "--help"}));
+  const ProcessRun help = RunProcess(Cli({"google", "--help"}));
   for (const char* status : {"0 written", "3 written but", "1 nothing",
                              "2 no map key", "64 wrong", "130 interrupted"}) {
     EXPECT_THAT(help.out, HasSubstr(status));
   }
+  // A command that needs no key does not speak of one.
+  EXPECT_THAT(RunProcess(Cli({"gpx", "--help"})).out,
+              AllOf(HasSubstr("64 wrong usage"), Not(HasSubstr("map key"))));
+  EXPECT_THAT(RunProcess(Cli({"list", "--help"})).out,
+              AllOf(HasSubstr("130 interrupted"), Not(HasSubstr("map key"))));
 }
 
 // On a terminal ten files a reason are named and the rest counted; --verbose
