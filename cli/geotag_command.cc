@@ -21,6 +21,7 @@
 #include "cli/progress_line.h"
 #include "cli/report.h"
 #include "cli/terminal_text.h"
+#include "cli/track_option.h"
 #include "exif/photo_kinds.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
@@ -31,6 +32,7 @@
 #include "geotag/track_input.h"
 #include "geotag/track_reader.h"
 #include "geotag/zone_hint.h"
+#include "output/geotag_preview.h"
 #include "sweep/marker_sweep.h"
 #include "sweep/read_pool.h"
 
@@ -54,6 +56,7 @@ struct GeotagOptions {
   std::string sidecar_name = "ext";
   std::string journal;
   std::string undo;
+  std::string preview;
   bool json = false;
   bool quiet = false;
   int jobs = 0;
@@ -62,11 +65,15 @@ struct GeotagOptions {
 // One photograph of the run, in path order.
 struct Row {
   std::string display;  // the path as given on the command line, joined
+  std::string relative;  // the path below its folder argument, or the name
   fs::path file;
   std::string paired_sidecar;  // the walk's, a bare name
   Placement placement;
   std::string error;  // why it could not be read
   std::optional<SidecarWrite> write;
+  // For the preview's popups: the creation date-time and offset as read, and
+  // the camera.
+  std::string datetime, offset, camera;
 };
 
 int UsageError(const std::string& message) {
@@ -368,6 +375,8 @@ bool ReadPhotoArgument(const std::string& argument,
         row.file = (set.root.empty() ? fs::path(".") : set.root) / relative;
         row.display =
             is_folder ? (fs::path(argument) / relative).string() : argument;
+        row.relative =
+            is_folder ? relative : fs::path(argument).filename().string();
         row.paired_sidecar = std::string(set.paths.Sidecar(i));
         if (read.failed || read.position.format.empty()) {
           row.error = read.failed ? read.error : kNotAPhotoText;
@@ -376,6 +385,9 @@ bool ReadPhotoArgument(const std::string& argument,
           ++failed;
         } else {
           row.placement = PlacePhoto(read.position, track, settings);
+          row.datetime = read.position.datetime;
+          row.offset = read.position.offset;
+          row.camera = read.position.camera;
           if (row.placement.Writes()) ++placed;
         }
         rows.push_back(std::move(row));
@@ -435,33 +447,9 @@ int RunGeotag(const GeotagOptions& options) {
     settings.clock = *clock;
   }
 
-  std::vector<fs::path> track_files(options.tracks.begin(),
-                                    options.tracks.end());
-  const Track track = ReadTracks(track_files);
-  bool any_failed = false;
-  for (const TrackProblem& problem : track.problems) {
-    ReportError(problem.where.empty() ? problem.reason
-                                      : problem.where + ": " + problem.reason,
-                problem.file);
-    if (problem.where.empty()) any_failed = true;
-  }
-  for (const TrackFileSummary& file : track.files) {
-    std::cerr << "Track " << TerminalText(ToUtf8(file.file)) << ": "
-              << (file.format.empty() ? "not read" : file.format) << ", "
-              << file.points << " points";
-    if (file.problems > 0) {
-      std::cerr << ", " << file.problems << " left out";
-      if (file.problems > TrackSink::kKeptProblems) {
-        std::cerr << " (the first " << TrackSink::kKeptProblems << " named)";
-      }
-    }
-    std::cerr << "\n";
-  }
-  if (track.duplicates + track.conflicts > 0) {
-    std::cerr << "Merged: " << track.duplicates << " repeated points and "
-              << track.conflicts
-              << " points at a time already taken were dropped\n";
-  }
+  ReportedTrack reported = ReadTracksReported(options.tracks, false);
+  const Track& track = reported.track;
+  bool any_failed = reported.file_failed;
   if (track.points.empty()) {
     std::cerr << "rideridu-cli: no usable track point\n";
     return kExitFailed;
@@ -622,6 +610,39 @@ int RunGeotag(const GeotagOptions& options) {
               << TerminalText(ToUtf8(journal->path().string())) << ")\n";
     }
   }
+  if (!options.preview.empty() && !interrupted_writing) {
+    std::vector<PreviewPhoto> shown;
+    for (const Row& row : rows) {
+      const Placement& p = row.placement;
+      if (!PreviewShows(p.status)) continue;
+      PreviewPhoto photo{.file = row.file,
+                         .shown_path = row.relative,
+                         .status = p.status,
+                         .datetime = row.datetime,
+                         .offset = row.offset,
+                         .camera = row.camera};
+      if (p.Writes()) {
+        photo.latitude_e7 = p.match.place.latitude_e7;
+        photo.longitude_e7 = p.match.place.longitude_e7;
+        photo.altitude_cm = p.match.place.altitude_cm;
+      } else if (p.own) {
+        std::tie(photo.latitude_e7, photo.longitude_e7) = *p.own;
+      }
+      shown.push_back(std::move(photo));
+    }
+    // The track is no longer needed for matching: the page takes it over.
+    auto points = std::make_shared<const TrackPoints>(
+        std::move(reported.track.points));
+    try {
+      WriteGeotagPreview(options.preview, shown, points);
+      summary << "Preview: " << TerminalText(ToUtf8(options.preview)) << " ("
+              << shown.size() << " photos on the map)\n";
+    } catch (const std::exception& e) {
+      ReportWriteError(e, fs::path(options.preview).parent_path(),
+                       options.preview);
+      any_failed = true;
+    }
+  }
   if (interrupted_writing) interrupt.Raise();
   return any_failed ? kExitFailed : kExitDone;
 }
@@ -651,11 +672,9 @@ void AddGeotagCommand(CLI::App& app) {
       "history, FIT) by their times, and with --write record the positions "
       "in XMP sidecars.");
   command->footer(kFooter);
-  command
-      ->add_option("--track", options->tracks,
-                   "A track file; repeat for several (merged). The format is "
-                   "found from the content")
-      ->allow_extra_args(false);
+  AddTrackOption(command, options->tracks,
+                 "A track file; repeat for several (merged). The format is "
+                 "found from the content");
   command->add_option("PHOTO", options->photos,
                       "Photographs, videos or folders (with --recursive a "
                       "folder stands for its tree)");
@@ -703,6 +722,12 @@ void AddGeotagCommand(CLI::App& app) {
                    "base (NAME.xmp, refused where another photograph shares "
                    "the name)")
       ->check(CLI::IsMember({"ext", "base"}));
+  command->add_option(
+      "--preview", options->preview,
+      "Also write PAGE, an Open map of where each photograph goes, drawn "
+      "over the track and coloured by status (the photographs with a "
+      "position only); it needs no --write")
+      ->type_name("PAGE");
   command->add_option("--journal", options->journal,
                       "Write the journal here instead of "
                       "FOLDER/.rideridu-geotag/<UTC time>.tsv");

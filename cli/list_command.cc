@@ -150,7 +150,7 @@ void PrintText(const std::string& file, const PhotoReader& reader,
   if (position.HasPosition()) {
     std::cout << "  position: " << LatitudeText(position) << ", "
               << LongitudeText(position) << ", altitude "
-              << AltitudeText(position).value_or(kNoAltitude) << "\n";
+              << AltitudeText(position).value_or(kNoAltitudeText) << "\n";
   }
   // Exif is where a photograph's position usually stands; any other source
   // is said.

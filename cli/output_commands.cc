@@ -15,6 +15,7 @@
 #include "cli/report.h"
 #include "cli/run_writer.h"
 #include "cli/terminal_text.h"
+#include "cli/track_option.h"
 #include "exif/text_encoding.h"
 #include "output/map_keys.h"
 #include "output/marker_icons.h"
@@ -30,6 +31,7 @@ struct CommandOptions {
   SweepCommandOptions sweep;
   std::string program_folder;  // empty: the executable's and the user's
   OutputOptions output;
+  std::vector<std::string> tracks;  // --track
 };
 
 // Reads the kind's key into `options`; the exit status when there is none.
@@ -75,6 +77,19 @@ int RunOutput(const OutputKind& kind, CommandOptions options) {
     std::cerr << "rideridu-cli " << kind.command
               << ": -o - and --summary - cannot share standard output.\n";
     return kExitUsage;
+  }
+  if (!options.tracks.empty()) {
+    // A track asked for and not read would leave a map without its route:
+    // nothing is written then.
+    ReportedTrack reported =
+        ReadTracksReported(options.tracks, options.sweep.quiet > 0);
+    if (reported.file_failed) return kExitFailed;
+    if (reported.track.points.empty()) {
+      std::cerr << "rideridu-cli: no usable track point\n";
+      return kExitFailed;
+    }
+    options.output.track = std::make_shared<const TrackPoints>(
+        std::move(reported.track.points));
   }
   // Every output says how many photographs it holds, GPX as waypoints.
   const std::string counted =
@@ -150,6 +165,13 @@ void AddOutputCommand(CLI::App& app, const OutputKind& kind) {
                       "Join the photographs with a path in marker order");
   }
   if (kind.takes(kChooseTiles)) AddOpenMapOptions(command, options->output);
+  if (kind.takes(kChooseTrack)) {
+    AddTrackOption(command, options->tracks,
+                   "A GPS track to go with the photographs (GPX, KML, NMEA, "
+                   "Google location history or FIT; repeat for several, "
+                   "merged): GPX writes it as a trk, the maps, KML and GeoJSON draw it "
+                   "as lines that break at gaps of over 30 minutes");
+  }
   if (kind.takes(kChooseThumbnails)) {
     command->add_flag(
         "--embed-thumbnails", options->output.embed_thumbnails,

@@ -10,8 +10,8 @@
 namespace rideridu {
 namespace {
 
-bool ParseNumber(const char* text, double& value) {
-  return text != nullptr && ParseDecimal(text, value);
+bool ParseDegrees(const char* text, int32_t& e7) {
+  return text != nullptr && ParseDegreesE7(text, e7);
 }
 
 class GpxHandler : public XmlTrackHandler {
@@ -30,13 +30,10 @@ class GpxHandler : public XmlTrackHandler {
     point_ = TrackPoint{};
     time_.reset();
     position_problem_.clear();
-    double latitude = 0;
-    double longitude = 0;
-    if (!ParseNumber(XmlAttribute(attributes, "lat"), latitude) ||
-        !DegreesToE7(latitude, point_.latitude_e7)) {
+    if (!ParseDegrees(XmlAttribute(attributes, "lat"), point_.latitude_e7)) {
       position_problem_ = "no latitude";
-    } else if (!ParseNumber(XmlAttribute(attributes, "lon"), longitude) ||
-               !DegreesToE7(longitude, point_.longitude_e7)) {
+    } else if (!ParseDegrees(XmlAttribute(attributes, "lon"),
+                             point_.longitude_e7)) {
       position_problem_ = "no longitude";
     }
   }
@@ -48,9 +45,7 @@ class GpxHandler : public XmlTrackHandler {
         time_ = ParseTrackTime(text);
         if (!time_) time_problem_ = "time not understood: " + Cut(text);
       } else if (local == "ele") {
-        double metres = 0;
-        if (!ParseDecimal(text, metres) ||
-            !MetresToCm(metres, point_.altitude_cm)) {
+        if (!ParseMetresCm(text, point_.altitude_cm)) {
           point_.altitude_cm = kNoAltitude;
         }
       }

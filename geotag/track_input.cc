@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "base/file_error.h"
 
@@ -120,6 +121,69 @@ bool MetresToCm(double metres, int32_t& cm) {
   if (!std::isfinite(metres) || std::fabs(metres) > 1e6) return false;
   cm = static_cast<int32_t>(std::llround(metres * 100));
   return true;
+}
+
+namespace {
+
+// A plain decimal ("-47.1234567", "+.5", "12") as an integer in units of
+// 10^-decimals, within `limit`; nothing for any other text.
+std::optional<int64_t> FixedPoint(std::string_view text, int decimals,
+                                  int64_t limit) {
+  auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+  };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  int64_t value = 0;
+  size_t i = 0, digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+    if (digits >= 12) return std::nullopt;  // beyond any limit here
+    value = value * 10 + (text[i] - '0');
+  }
+  int kept = 0;
+  bool round_up = false;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      ++digits;
+      if (kept < decimals) {
+        value = value * 10 + (text[i] - '0');
+        ++kept;
+      } else if (kept == decimals) {
+        round_up = text[i] >= '5';
+        ++kept;  // the digits after the first one beyond decide nothing
+      }
+    }
+  }
+  if (digits == 0 || i != text.size()) return std::nullopt;
+  for (; kept < decimals; ++kept) value *= 10;
+  if (round_up) ++value;
+  if (value > limit) return std::nullopt;
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+bool ParseDegreesE7(std::string_view text, int32_t& e7) {
+  if (const std::optional<int64_t> value = FixedPoint(text, 7, 2'000'000'000)) {
+    e7 = static_cast<int32_t>(*value);
+    return true;
+  }
+  double degrees = 0;
+  return ParseDecimal(text, degrees) && DegreesToE7(degrees, e7);
+}
+
+bool ParseMetresCm(std::string_view text, int32_t& cm) {
+  if (const std::optional<int64_t> value = FixedPoint(text, 2, 100'000'000)) {
+    cm = static_cast<int32_t>(*value);
+    return true;
+  }
+  double metres = 0;
+  return ParseDecimal(text, metres) && MetresToCm(metres, cm);
 }
 
 }  // namespace rideridu

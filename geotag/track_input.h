@@ -77,4 +77,11 @@ bool ParseDecimal(std::string_view text, double& value);
 // Metres as hundredths, rounded; false beyond a thousand kilometres.
 bool MetresToCm(double metres, int32_t& cm);
 
+// The same two readings straight from the text, as GPX writes its numbers
+// (plain decimals): degrees as 10^-7 degrees and metres as hundredths, the
+// digits beyond rounded half away from zero. A text in another form (an
+// exponent, say) goes through ParseDecimal.
+bool ParseDegreesE7(std::string_view text, int32_t& e7);
+bool ParseMetresCm(std::string_view text, int32_t& cm);
+
 }  // namespace rideridu

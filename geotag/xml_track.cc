@@ -17,9 +17,12 @@ constexpr size_t kLongestText = 4096;
 // Namespace processing is left to the handlers: it would cost expat a third
 // of its time, and the elements read are known by their local names.
 std::string_view LocalName(const char* name) {
-  std::string_view full(name);
-  const size_t colon = full.rfind(':');
-  return colon == std::string_view::npos ? full : full.substr(colon + 1);
+  const char* local = name;
+  const char* c = name;
+  for (; *c != '\0'; ++c) {
+    if (*c == ':') local = c + 1;
+  }
+  return std::string_view(local, static_cast<size_t>(c - local));
 }
 
 struct StreamState : XmlPlace {

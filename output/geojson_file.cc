@@ -4,6 +4,7 @@
 #include "escape.h"
 #include "photo_link.h"
 #include "sweep/position_text.h"
+#include "track_lines.h"
 
 namespace rideridu {
 
@@ -46,11 +47,48 @@ std::string GeoJsonWriter::Record(const MarkerRecord& record) {
 
 std::string GeoJsonWriter::Tail() { return "\r\n]}\r\n"; }
 
+void GeoJsonWriter::WriteTail(
+    const std::function<void(std::string_view)>& write) {
+  if (track_) {
+    std::string out =
+        ",\r\n{\"type\":\"Feature\",\"geometry\":{\"type\":"
+        "\"MultiLineString\",\"coordinates\":[";
+    bool first_line = true, first_point = true;
+    VisitTrackLines(
+        *track_, TrackDetail::kDrawn,
+        {.begin_line =
+             [&] {
+               out += first_line ? "[" : ",\r\n[";
+               first_line = false;
+               first_point = true;
+             },
+         .point =
+             [&](const TrackPoint& point) {
+               out += first_point ? "[" : ",[";
+               first_point = false;
+               out += TrackDegreesText(point.longitude_e7) + "," +
+                      TrackDegreesText(point.latitude_e7);
+               if (point.HasAltitude()) {
+                 out += "," + CentimetresText(point.altitude_cm);
+               }
+               out += "]";
+               if (out.size() > (1 << 20)) {
+                 write(out);
+                 out.clear();
+               }
+             },
+         .end_line = [&] { out += "]"; }});
+    out += "]},\"properties\":{\"name\":\"Track\",\"kind\":\"track\"}}";
+    write(out);
+  }
+  write(Tail());
+}
+
 OutputResult WriteGeoJsonFile(const PhotoSet& photos,
                               const std::filesystem::path& file,
                               const OutputOptions& options,
                               const SweepControl& control) {
-  GeoJsonWriter writer;
+  GeoJsonWriter writer(options.track);
   return WriteOutput(photos,
                      {file, true, "Cannot create " + file.filename().string()},
                      writer, options.frame, control);

@@ -2,8 +2,10 @@
 #include "gpx_file.h"
 
 #include "escape.h"
+#include "geotag/civil_time.h"
 #include "rideridu_version.h"
 #include "sweep/position_text.h"
+#include "track_lines.h"
 
 namespace rideridu {
 
@@ -31,11 +33,38 @@ std::string GpxWriter::Record(const MarkerRecord& record) {
 
 std::string GpxWriter::Tail() { return "</gpx>\r\n"; }
 
+void GpxWriter::WriteTail(
+    const std::function<void(std::string_view)>& write) {
+  if (track_ && !track_->empty()) {
+    std::string out = "<trk>\r\n<name>Track</name>\r\n";
+    VisitTrackLines(
+        *track_, TrackDetail::kEveryPoint,
+        {.begin_line = [&] { out += "<trkseg>\r\n"; },
+         .point =
+             [&](const TrackPoint& point) {
+               out += "<trkpt lat=\"" + TrackDegreesText(point.latitude_e7) +
+                      "\" lon=\"" + TrackDegreesText(point.longitude_e7) + "\">";
+               if (point.HasAltitude()) {
+                 out += "<ele>" + CentimetresText(point.altitude_cm) + "</ele>";
+               }
+               out += "<time>" + UtcText(point.time_ms) + "</time></trkpt>\r\n";
+               if (out.size() > (1 << 20)) {
+                 write(out);
+                 out.clear();
+               }
+             },
+         .end_line = [&] { out += "</trkseg>\r\n"; }});
+    out += "</trk>\r\n";
+    write(out);
+  }
+  write(Tail());
+}
+
 OutputResult WriteGpxFile(const PhotoSet& photos,
                           const std::filesystem::path& file,
                           const OutputOptions& options,
                           const SweepControl& control) {
-  GpxWriter writer;
+  GpxWriter writer(options.track);
   return WriteOutput(photos,
                      {file, false, "Cannot create " + file.filename().string()},
                      writer, options.frame, control);

@@ -5,6 +5,7 @@
 #include "marker_icons.h"
 #include "page_templates.h"
 #include "sweep/position_text.h"
+#include "track_lines.h"
 
 namespace rideridu {
 
@@ -17,7 +18,7 @@ std::string MarkerLineTexts(const MarkerRecord& record) {
 std::string ScriptAltitude(const MarkerRecord& record) {
   return record.altitude_centimetres
              ? CentimetresText(*record.altitude_centimetres)
-             : kNoAltitude;
+             : kNoAltitudeText;
 }
 
 void SetKeyedPageSlots(PageTemplate& page, const OutputOptions& options) {
@@ -27,7 +28,10 @@ void SetKeyedPageSlots(PageTemplate& page, const OutputOptions& options) {
                             std::string(MarkerIconFile(options.marker_type))))
       .Set("DISTANCE_STEP", PageFragment(embedded::kDistanceStepScript))
       .Set("HAVERSINE", PageFragment(embedded::kHaversineScript))
-      .Section("PATH", options.show_path);
+      .Section("PATH", options.show_path)
+      .Section("TRACK", options.track != nullptr)
+      .Set("TRACK_LINES",
+           options.track ? TrackLinesScript(*options.track) : std::string());
 }
 
 int StyleInRange(int style, int count) {

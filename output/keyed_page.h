@@ -13,7 +13,7 @@ namespace rideridu {
 
 // The start of a marker line, up to "t.lat=": time, camera and name, escaped.
 std::string MarkerLineTexts(const MarkerRecord& record);
-// The altitude as the script's number, or kNoAltitude.
+// The altitude as the script's number, or kNoAltitudeText.
 std::string ScriptAltitude(const MarkerRecord& record);
 
 // Sets KEY, ICON, PATH, DISTANCE_STEP and HAVERSINE.

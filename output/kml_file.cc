@@ -4,6 +4,7 @@
 #include "escape.h"
 #include "photo_link.h"
 #include "sweep/position_text.h"
+#include "track_lines.h"
 
 namespace rideridu {
 namespace {
@@ -24,7 +25,10 @@ std::string KmlWriter::Head() {
          XmlText(title_) +
          "</name>\r\n"
          "<Style id=\"path\"><LineStyle><color>ff0000ff</color><width>3</width>"
-         "</LineStyle></Style>\r\n";
+         "</LineStyle></Style>\r\n" +
+         (track_ ? "<Style id=\"track\"><LineStyle><color>ffd16f1f</color>"
+                   "<width>3</width></LineStyle></Style>\r\n"
+                 : "");
 }
 
 std::string KmlWriter::Record(const MarkerRecord& record) {
@@ -58,6 +62,43 @@ std::string KmlWriter::Record(const MarkerRecord& record) {
 }
 
 std::string KmlWriter::Tail() {
+  return PathPlacemark() + "</Document>\r\n</kml>\r\n";
+}
+
+void KmlWriter::WriteTail(
+    const std::function<void(std::string_view)>& write) {
+  if (!track_) {
+    write(Tail());
+    return;
+  }
+  std::string out = PathPlacemark() +
+                    "<Placemark>\r\n<name>Track</name>\r\n"
+                    "<styleUrl>#track</styleUrl>\r\n<MultiGeometry>\r\n";
+  VisitTrackLines(
+      *track_, TrackDetail::kDrawn,
+      {.begin_line =
+           [&] {
+             out += "<LineString><tessellate>1</tessellate><coordinates>\r\n";
+           },
+       .point =
+           [&](const TrackPoint& point) {
+             out += TrackDegreesText(point.longitude_e7) + "," +
+                    TrackDegreesText(point.latitude_e7);
+             if (point.HasAltitude()) {
+               out += "," + CentimetresText(point.altitude_cm);
+             }
+             out += "\r\n";
+             if (out.size() > (1 << 20)) {
+               write(out);
+               out.clear();
+             }
+           },
+       .end_line = [&] { out += "</coordinates></LineString>\r\n"; }});
+  out += "</MultiGeometry>\r\n</Placemark>\r\n</Document>\r\n</kml>\r\n";
+  write(out);
+}
+
+std::string KmlWriter::PathPlacemark() const {
   std::string out;
   if (show_path_) {
     out +=
@@ -65,7 +106,6 @@ std::string KmlWriter::Tail() {
         "<LineString><tessellate>1</tessellate><coordinates>\r\n" +
         path_coordinates_ + "</coordinates></LineString>\r\n</Placemark>\r\n";
   }
-  out += "</Document>\r\n</kml>\r\n";
   return out;
 }
 
@@ -73,7 +113,7 @@ OutputResult WriteKmlFile(const PhotoSet& photos,
                           const std::filesystem::path& file,
                           const OutputOptions& options,
                           const SweepControl& control) {
-  KmlWriter writer(FolderTitle(photos.root), options.show_path);
+  KmlWriter writer(FolderTitle(photos.root), options.show_path, options.track);
   return WriteOutput(photos,
                      {file, true, "Cannot create " + file.filename().string()},
                      writer, options.frame, control);

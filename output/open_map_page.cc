@@ -15,6 +15,7 @@
 #include "page_templates.h"
 #include "photo_link.h"
 #include "thumbnails.h"
+#include "track_lines.h"
 
 namespace rideridu {
 namespace {
@@ -184,6 +185,18 @@ std::string TileTemplateProblem(std::string_view url) {
 
 namespace {
 
+// A Leaflet icon's options for the marker icon `marker_type`.
+std::string IconLiteral(int marker_type) {
+  const std::string_view icon = MarkerIconPng(marker_type);
+  const auto [width, height] = PngSize(icon);
+  const bool pin = MarkerIconIsPin(marker_type);
+  return "{iconUrl:'" + PngDataUri(icon) + "',iconSize:[" +
+         std::to_string(width) + "," + std::to_string(height) +
+         "],iconAnchor:[" + std::to_string(width / 2) + "," +
+         std::to_string(pin ? height : height / 2) + "],popupAnchor:[0," +
+         std::to_string(pin ? -height : -height / 2) + "]}";
+}
+
 // The settings script: tile layers, the marker icon, the path switch and where
 // the thumbnails are.
 std::string Settings(const OutputOptions& options) {
@@ -201,16 +214,32 @@ std::string Settings(const OutputOptions& options) {
     }
     tiles += "]";
   }
-  const std::string_view icon = MarkerIconPng(options.marker_type);
-  const auto [width, height] = PngSize(icon);
-  const bool pin = MarkerIconIsPin(options.marker_type);
-  return "var TILES=" + tiles + ";\nvar ICON={iconUrl:'" + PngDataUri(icon) +
-         "',iconSize:[" + std::to_string(width) + "," + std::to_string(height) +
-         "],iconAnchor:[" + std::to_string(width / 2) + "," +
-         std::to_string(pin ? height : height / 2) + "],popupAnchor:[0," +
-         std::to_string(pin ? -height : -height / 2) +
-         "]};\nvar SHOW_PATH=" + (options.show_path ? "true" : "false") +
+  return "var TILES=" + tiles + ";\nvar ICON=" +
+         IconLiteral(options.marker_type) +
+         ";\nvar SHOW_PATH=" + (options.show_path ? "true" : "false") +
          ";\nvar THUMBS='" + kThumbnailFolder + "/';";
+}
+
+// What the page draws besides the photographs, only when there is any: the
+// track's lines (TRACK: each line latitude, longitude, latitude, ... in
+// ten-millionths of a degree) and the marker groups (GROUPS: name and icon
+// of each).
+std::string OverlaySettings(const OutputOptions& options,
+                            const MarkerGroups* groups) {
+  std::string out;
+  if (options.track) {
+    out += "\nvar TRACK=" + TrackLinesScript(*options.track) + ";";
+  }
+  if (groups && !groups->names.empty()) {
+    out += "\nvar GROUPS=[";
+    for (size_t i = 0; i < groups->names.size(); ++i) {
+      if (i) out += ',';
+      out += "{name:'" + EscapeScriptText(groups->names[i]) +
+             "',icon:" + IconLiteral(groups->marker_types[i]) + "}";
+    }
+    out += "];";
+  }
+  return out;
 }
 
 // Whether the page can take the shown name from the photo's address: the
@@ -237,7 +266,7 @@ bool NameFollowsLink(const MarkerRecord& p) {
 // percent-encoded, so no text can end the element or the string.
 void WritePhotoColumns(std::span<const MarkerRecord> photos,
                        std::span<const std::string> thumbnail_keys,
-                       const PageSink& write) {
+                       const MarkerGroups* groups, const PageSink& write) {
   std::string out;
   auto column = [&](const char* name, auto value) {
     out += out.empty() ? "{\"" : ",\n\"";
@@ -289,6 +318,13 @@ void WritePhotoColumns(std::span<const MarkerRecord> photos,
       out += thumbnail_keys[i];
     out += '"';
   });
+  if (groups && !groups->names.empty()) {
+    column("g", [&](const MarkerRecord& p) {
+      const size_t i = static_cast<size_t>(&p - photos.data());
+      out += std::to_string(i < groups->of_record.size() ? groups->of_record[i]
+                                                         : 0);
+    });
+  }
   out += ",\n\"cams\":[";
   for (size_t i = 0; i < cameras.size(); ++i) {
     if (i) out += ',';
@@ -315,9 +351,10 @@ void WriteOpenMapPage(const OutputOptions& options, const std::string& title,
                       std::span<const MarkerRecord> records,
                       std::span<const std::string> thumbnail_keys,
                       std::span<const std::string> thumbnail_jpegs,
-                      const PageSink& write) {
+                      const PageSink& write, const MarkerGroups* groups) {
   PageTemplate page(embedded::kOpenMapTemplate, LineEnds::kAsWritten);
-  page.Set("SETTINGS", Settings(options))  // throws for a bad template
+  // Settings() throws for a bad tile template.
+  page.Set("SETTINGS", Settings(options) + OverlaySettings(options, groups))
       .Set("TITLE", EscapeHtmlText(title))
       .Set("LICENCES", std::string(embedded::kLeafletLicences))
       .Set("LEAFLET_STYLE", LeafletStyle())
@@ -329,7 +366,7 @@ void WriteOpenMapPage(const OutputOptions& options, const std::string& title,
       .Set("PAGE_SCRIPT", std::string(embedded::kOpenMapScript))
       .SetStream("PHOTOS",
                  [&](const PageSink& sink) {
-                   WritePhotoColumns(records, thumbnail_keys, sink);
+                   WritePhotoColumns(records, thumbnail_keys, groups, sink);
                  })
       .SetStream("THUMBNAILS", [&](const PageSink& sink) {
         if (options.embed_thumbnails) {

@@ -32,17 +32,28 @@ inline constexpr uint64_t kOpenMapLargePageBytes = 50'000'000;
 // Otherwise the reason, for the user.
 std::string TileTemplateProblem(std::string_view url);
 
+// Markers drawn in groups of their own, as the geotag preview draws its
+// statuses: each group has a name, shown in the popups and a legend, and a
+// marker icon (0 to 11); `of_record` gives each record's group.
+struct MarkerGroups {
+  std::vector<std::string> names;
+  std::vector<int> marker_types;
+  std::vector<int> of_record;
+};
+
 // Writes the page in pieces to `write`: `records` in the order shown, each
 // with its thumbnail's name in OpenMap_files (`thumbnail_keys`, one per
 // record or none) and, for a page that carries its thumbnails, their JPEG
 // bytes (`thumbnail_jpegs`, one per record or none). `title` is the
-// photographs' folder name (any bytes; escaped here). Throws
+// photographs' folder name (any bytes; escaped here). options.track is drawn
+// beside the markers, and `groups`, when given, colour them. Throws
 // std::invalid_argument when options.tile_url is not a usable template.
 void WriteOpenMapPage(const OutputOptions& options, const std::string& title,
                       std::span<const MarkerRecord> records,
                       std::span<const std::string> thumbnail_keys,
                       std::span<const std::string> thumbnail_jpegs,
-                      const PageSink& write);
+                      const PageSink& write,
+                      const MarkerGroups* groups = nullptr);
 
 // The page as a record writer: the page's data are columns (every latitude,
 // then every longitude, ...), so the records are kept and the page, with the

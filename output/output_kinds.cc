@@ -45,7 +45,7 @@ const OutputKind kGoogleMap = {
     .style_names = kGoogleStyles,
     .file_name = GoogleMapFileName,
     .key_file_name = kGoogleKeyFileName,
-    .choices = kChooseMarker | kChoosePath,
+    .choices = kChooseMarker | kChoosePath | kChooseTrack,
     .counted = "",
     .write = GoogleMapSelect};
 
@@ -59,7 +59,7 @@ const OutputKind kBingMap = {
     .style_names = kBingStyles,
     .file_name = BingMapFileName,
     .key_file_name = kBingKeyFileName,
-    .choices = kChooseMarker | kChoosePath,
+    .choices = kChooseMarker | kChoosePath | kChooseTrack,
     .counted = "",
     .write = BingMapSelect};
 
@@ -76,7 +76,8 @@ const OutputKind kOpenMap = {
     .style_names = {},
     .file_name = OpenMapFileName,
     .key_file_name = "",
-    .choices = kChooseMarker | kChoosePath | kChooseTiles | kChooseThumbnails,
+    .choices = kChooseMarker | kChoosePath | kChooseTiles | kChooseThumbnails |
+               kChooseTrack,
     .counted = "",
     .write = OpenMapSelect};
 
@@ -92,7 +93,7 @@ const OutputKind kGpxData = {
     .style_names = {},
     .file_name = GpxFileName,
     .key_file_name = "",
-    .choices = 0,
+    .choices = kChooseTrack,
     .counted = "waypoint",
     .write = WriteGpxFile};
 
@@ -106,7 +107,7 @@ const OutputKind kKmlFile = {
     .style_names = {},
     .file_name = KmlFileName,
     .key_file_name = "",
-    .choices = kChoosePath,
+    .choices = kChoosePath | kChooseTrack,
     .counted = "",
     .write = WriteKmlFile};
 
@@ -120,7 +121,7 @@ const OutputKind kGeoJsonFile = {
     .style_names = {},
     .file_name = GeoJsonFileName,
     .key_file_name = "",
-    .choices = 0,
+    .choices = kChooseTrack,
     .counted = "",
     .write = WriteGeoJsonFile};
 

@@ -27,7 +27,8 @@ enum OutputOption : unsigned {
   kChooseMarker = 1u << 0,     // marker_type
   kChoosePath = 1u << 1,       // show_path
   kChooseTiles = 1u << 2,      // tile_url and tile_attribution
-  kChooseThumbnails = 1u << 3  // embed_thumbnails
+  kChooseThumbnails = 1u << 3,  // embed_thumbnails
+  kChooseTrack = 1u << 4        // track
 };
 
 struct OutputKind {

@@ -1,11 +1,13 @@
 // The choices every output is written with: the frame's (order, dates, zero
 // positions, threads) and the formats' own (style, marker icon, path, key,
-// tiles, thumbnails). A choice a format has no use for is ignored by it, so a
+// a track, tiles, thumbnails). A choice a format has no use for is ignored by it, so a
 // new choice for every output is one field here.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "geotag/track_point.h"
 #include "output/date_range.h"
 
 namespace rideridu {
@@ -34,6 +36,10 @@ struct OutputOptions {
   bool show_path = false;  // the "Show Path" switch (pages and KML)
   std::string key = {};    // the map service key, as read from its key file
   std::string pins_url_prefix = {};  // PinsUrlPrefix(program folder)
+  // A GPS track (--track) to go with the photographs: GPX writes it as a trk,
+  // KML, GeoJSON and the Open map draw it (output/track_lines.h); none when
+  // null.
+  std::shared_ptr<const TrackPoints> track = {};
 
   // The Open map only.
   std::string tile_url =

@@ -108,8 +108,10 @@ OutputResult WriteOutput(const PhotoSet& photos, const OutputTarget& target,
   // Photographs the walk left out were given to the run as much as the rest.
   size_t photo_count = photos.paths.size();
   for (const WalkSkip& skip : photos.skipped) photo_count += !skip.folder;
-  FinishOutput(sweep, static_cast<int>(photo_count), outside_dates, file,
-               sweep.marker_count > 0 && !sweep.cancelled ? writer.Tail() : "",
+  if (sweep.marker_count > 0 && !sweep.cancelled) {
+    writer.WriteTail([&file](std::string_view piece) { file.Write(piece); });
+  }
+  FinishOutput(sweep, static_cast<int>(photo_count), outside_dates, file, "",
                written_line, target.cannot_line, result);
   return result;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "output/marker_record.h"
@@ -26,6 +27,11 @@ class RecordWriter {
   virtual std::string Head() = 0;
   virtual std::string Record(const MarkerRecord& record) = 0;
   virtual std::string Tail() = 0;
+  // The tail in pieces, for a writer whose tail is too large to hold in one
+  // string (a track of millions of points); by default Tail() at once.
+  virtual void WriteTail(const std::function<void(std::string_view)>& write) {
+    write(Tail());
+  }
 };
 
 // The output file and what the messages say about it.

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Checks the include graph of the program's own code: every include goes down
-the layers (base <- exif <- sweep <- output, geotag, places <- app, cli), and
-no files include each other in a loop."""
+the layers (base <- exif <- sweep <- geotag, places <- output <- app, cli),
+and no files include each other in a loop."""
 import os
 import re
 import sys
 
-LAYERS = {"base": 0, "exif": 1, "sweep": 2, "output": 3, "geotag": 3,
-          "places": 3, "app": 4, "cli": 4}
+LAYERS = {"base": 0, "exif": 1, "sweep": 2, "geotag": 3, "places": 3,
+          "output": 4, "app": 5, "cli": 5}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 

@@ -32,6 +32,10 @@ std::string ShortDegreesText(int64_t microdegrees) {
   return Decimal(microdegrees, 6, true);
 }
 
+std::string TrackDegreesText(int64_t ten_millionths) {
+  return Decimal(ten_millionths, 7, true);
+}
+
 std::string CentimetresText(int64_t centimetres) {
   return Decimal(centimetres, 2, true);
 }

@@ -11,7 +11,7 @@ namespace rideridu {
 
 // Five characters: a double quote, three hyphens, a double quote. Written bare
 // into a page script it becomes a string, where a real altitude is a number.
-inline constexpr const char* kNoAltitude = "\"---\"";
+inline constexpr const char* kNoAltitudeText = "\"---\"";
 
 // "-33.856783": signed decimal degrees with six decimals. Only for a position
 // that HasPosition().
@@ -27,5 +27,8 @@ std::string MicrodegreesText(int64_t microdegrees);
 std::string CentimetresText(int64_t centimetres);
 // Degrees without trailing zeros, for messages: "213.64", "0".
 std::string ShortDegreesText(int64_t microdegrees);
+// A track point's degrees (ten-millionths, as GPS tracks give them) without
+// trailing zeros: "48.1035083", "-0.5", "180".
+std::string TrackDegreesText(int64_t ten_millionths);
 
 }  // namespace rideridu

@@ -1,8 +1,9 @@
 // The Open map's script: reads the photo columns, has them clustered (by the
 // index of templates/open_map_cluster.js, or a grid until it is built), draws
 // only what is in view, and runs the popups, the gallery of a place, the photo
-// viewer and the date filter. Settings (TILES, ICON, SHOW_PATH, THUMBS) come
-// from the script element before this one.
+// viewer and the date filter. Settings (TILES, ICON, SHOW_PATH, THUMBS, and
+// TRACK and GROUPS when the page has them) come from the script element
+// before this one.
 (function () {
   'use strict';
 
@@ -10,12 +11,20 @@
   // longitude in millionths of a degree, altitude in centimetres (or null),
   // date-time taken as the number YYYYMMDDhhmmss (0: none), the camera's
   // index in `cams`, the shown name (0: see Name), the photo's address
-  // relative to the page (percent encoded) and its thumbnail's name.
+  // relative to the page (percent encoded), its thumbnail's name ('' for
+  // none: the photo itself is shown) and, with GROUPS, its group.
   var D = JSON.parse(document.getElementById('photos').textContent);
   var EMBEDDED = JSON.parse(document.getElementById('thumbnails').textContent);
   var N = D.p.length;
   var lat = new Float64Array(N), lng = new Float64Array(N);
-  for (var k = 0; k < N; k++) { lat[k] = D.lat[k] / 1e6; lng[k] = D.lng[k] / 1e6; }
+  // The map ends at 85° north and south (Web Mercator): a photo beyond is
+  // drawn at the edge (drawLat) and its popup says so.
+  var kEdge = 85;
+  var drawLat = new Float64Array(N);
+  for (var k = 0; k < N; k++) {
+    lat[k] = D.lat[k] / 1e6; lng[k] = D.lng[k] / 1e6;
+    drawLat[k] = Math.max(-kEdge, Math.min(kEdge, lat[k]));
+  }
   var decoder = document.createElement('textarea');
   // Camera names arrive with markup references; they are shown as text.
   var cams = D.cams.map(function (c) { decoder.innerHTML = c; return decoder.value; });
@@ -41,7 +50,7 @@
   }
   function Thumbnail(i) {
     if (EMBEDDED.length) return 'data:image/jpeg;base64,' + EMBEDDED[i];
-    return THUMBS + D.th[i] + '.jpg';
+    return D.th[i] ? THUMBS + D.th[i] + '.jpg' : D.p[i];
   }
   function El(tag, attributes, text) {
     var e = document.createElement(tag);
@@ -65,6 +74,38 @@
   if (navigator.onLine === false) offline.hidden = false;
   L.control.scale().addTo(map);
   var icon = L.icon(ICON);
+  // Markers in groups (a geotag preview's statuses) take their group's icon.
+  var groups = typeof GROUPS !== 'undefined' && D.g ? GROUPS : null;
+  var groupIcons = groups ? groups.map(function (g) { return L.icon(g.icon); }) : null;
+  function IconOf(i) { return groupIcons ? groupIcons[D.g[i]] : icon; }
+
+  // ---- The track -----------------------------------------------------------
+  // A GPS track's lines (TRACK), under the markers.
+  var track = null;
+  if (typeof TRACK !== 'undefined' && TRACK.length) {
+    track = L.featureGroup(TRACK.map(function (line) {
+      var points = new Array(line.length / 2);
+      for (var j = 0; j < line.length; j += 2) points[j / 2] = [line[j] / 1e7, line[j + 1] / 1e7];
+      return L.polyline(points, { color: '#1f6fd1', weight: 3, opacity: 0.85, interactive: false });
+    })).addTo(map);
+  }
+  if (groups) {
+    var legend = L.control({ position: 'bottomright' });
+    legend.onAdd = function () {
+      var counts = groups.map(function () { return 0; });
+      for (var i = 0; i < N; i++) counts[D.g[i]]++;
+      var box = El('div', { class: 'legend', id: 'legend' });
+      groups.forEach(function (g, k) {
+        if (!counts[k]) return;
+        var row = El('div');
+        row.appendChild(El('img', { src: g.icon.iconUrl, alt: '' }));
+        row.appendChild(document.createTextNode(' ' + g.name + ': ' + counts[k]));
+        box.appendChild(row);
+      });
+      return box;
+    };
+    legend.addTo(map);
+  }
 
   // ---- Clustering ----------------------------------------------------------
   // The clustering index (templates/open_map_cluster.js) answers through
@@ -101,7 +142,7 @@
   // first markers, before the compiler has made it fast.
   var worldX = new Float64Array(N), worldY = new Float64Array(N);
   for (var w = 0; w < N; w++) {
-    var sin = Math.min(Math.max(Math.sin(lat[w] * Math.PI / 180), -0.9999), 0.9999);
+    var sin = Math.min(Math.max(Math.sin(drawLat[w] * Math.PI / 180), -0.9999), 0.9999);
     worldX[w] = (lng[w] + 180) / 360 * 256;
     worldY[w] = (0.5 - Math.log((1 + sin) / (1 - sin)) / (4 * Math.PI)) * 256;
   }
@@ -123,7 +164,7 @@
     var sumX = new Float64Array(cells), sumY = new Float64Array(cells);
     var used = 0;
     for (var q = 0; q < shown.length; q++) {
-      var i = shown[q], y = lat[i], x = lng[i];
+      var i = shown[q], y = drawLat[i], x = lng[i];
       if (y < south || y > north || x < west || x > east) continue;
       var cx = Math.floor(worldX[i] * scale) - x0, cy = Math.floor(worldY[i] * scale) - y0;
       if (cx < 0) cx = 0; else if (cx >= cols) cx = cols - 1;
@@ -181,7 +222,7 @@
     if (route) { map.removeLayer(route); route = null; }
     if (SHOW_PATH && list.length) {
       var line = new Array(list.length);
-      for (var r = 0; r < list.length; r++) line[r] = [lat[list[r]], lng[list[r]]];
+      for (var r = 0; r < list.length; r++) line[r] = [drawLat[list[r]], lng[list[r]]];
       route = L.polyline(line, { color: '#ff0000', weight: 3, interactive: false }).addTo(map);
     }
     window.openMap.route = route;
@@ -192,7 +233,7 @@
     gen++;
     indexReady = false;
     var xy = new Float64Array(2 * list.length);
-    for (var q = 0; q < list.length; q++) { xy[2 * q] = lng[list[q]]; xy[2 * q + 1] = lat[list[q]]; }
+    for (var q = 0; q < list.length; q++) { xy[2 * q] = lng[list[q]]; xy[2 * q + 1] = drawLat[list[q]]; }
     lastLoad = { type: 'load', gen: gen, xy: xy };
     // A worker's first index waits until the first markers are painted, so
     // that it does not slow them; in the page the index comes at once.
@@ -205,6 +246,20 @@
   var drawn = new Map();
   var drawAsk = 0;
   var markerLayer = L.layerGroup().addTo(map);
+  // Enter and Space on a focused marker or cluster open it, as a click does.
+  function OpenOnKeys(m) {
+    m.on('add', function () {
+      var el = m.getElement();
+      if (!el || el.openOnKeys) return;
+      el.openOnKeys = true;
+      el.addEventListener('keydown', function (e) {
+        if (e.key !== 'Enter' && e.key !== ' ') return;
+        e.preventDefault();
+        m.fire('click');
+      });
+    });
+    return m;
+  }
   function ClusterIcon(count, stack) {
     var size = count < 10 ? 30 : count < 100 ? 36 : count < 1000 ? 42 : 50;
     return L.divIcon({ html: String(count), className: 'photo-cluster' + (stack ? ' stack' : ''),
@@ -255,20 +310,20 @@
           var i = shown[group[0]];
           name = 'p' + i;
           make = function () {
-            var m = L.marker([lat[i], lng[i]], { icon: icon, title: Name(i), alt: Name(i) });
+            var m = L.marker([drawLat[i], lng[i]], { icon: IconOf(i), title: Name(i), alt: Name(i) });
             m.on('click', function () { ShowPopup(i); });
-            return m;
+            return OpenOnKeys(m);
           };
         } else {
           var members = group.sort(function (a, b) { return a - b; });
           name = 'x' + members[0] + ':' + members.length;
           make = function () {
             var first = shown[members[0]];
-            var m = L.marker([lat[first], lng[first]], {
+            var m = L.marker([drawLat[first], lng[first]], {
               icon: ClusterIcon(members.length, true),
               title: members.length + ' photos at this place' });
             m.on('click', function () { OpenGallery(members.map(function (s) { return shown[s]; }), null); });
-            return m;
+            return OpenOnKeys(m);
           };
         }
       } else {
@@ -277,7 +332,7 @@
         make = function () {
           var m = L.marker([y, x], { icon: ClusterIcon(count, false), title: count + ' photos' });
           m.on('click', function () { OpenCluster(mine, grid, id); });
-          return m;
+          return OpenOnKeys(m);
         };
       }
       var marker = drawn.get(name);
@@ -351,15 +406,17 @@
     box.appendChild(link);
     box.appendChild(El('b', {}, Name(i)));
     box.appendChild(El('br'));
+    if (groups) Line(box, 'Status: ', groups[D.g[i]].name, true);
     Line(box, 'Camera: ', cams[D.cam[i]], false);
     Line(box, 'Date-time: ', DateTime(i), false);
     Line(box, 'Latitude: ', String(lat[i]), true);
+    if (drawLat[i] !== lat[i]) box.appendChild(El('div', { class: 'edge' }, 'Drawn at the map\'s edge: the map ends at ' + kEdge + '\u00b0.'));
     Line(box, 'Longitude: ', String(lng[i]), true);
     Line(box, 'Altitude: ', D.alt[i] === null ? '---' : D.alt[i] / 100 + ' m', true);
     box.appendChild(document.createTextNode('Distance: '));
     box.appendChild(El('b', {}, (Math.round(distance[i]) / 1000).toFixed(3) + ' km'));
     popup.row = i;
-    popup.setLatLng([lat[i], lng[i]]).setContent(box).openOn(map);
+    popup.setLatLng([drawLat[i], lng[i]]).setContent(box).openOn(map);
     img.onload = function () { popup.update(); };
   }
 
@@ -385,7 +442,7 @@
     selected = 0;
     map.closePopup();
     var bounds = L.latLngBounds([]);
-    photos.forEach(function (i) { bounds.extend([lat[i], lng[i]]); });
+    photos.forEach(function (i) { bounds.extend([drawLat[i], lng[i]]); });
     galleryBounds = bounds;
     document.getElementById('gallery-zoom').hidden = bounds.getNorthEast().equals(bounds.getSouthWest());
     document.getElementById('gallery-count').textContent =
@@ -581,21 +638,17 @@
     if (countLine) countLine.textContent = shown.length + ' of ' + N + ' photos';
   }
   function FitShown() {
-    if (!shown.length) return;
-    var s = 90, w = 180, n = -90, e = -180;
-    for (var q = 0; q < shown.length; q++) {
-      var i = shown[q];
-      if (lat[i] < s) s = lat[i]; if (lat[i] > n) n = lat[i];
-      if (lng[i] < w) w = lng[i]; if (lng[i] > e) e = lng[i];
-    }
-    map.fitBounds([[s, w], [n, e]], { padding: [30, 30], maxZoom: 16 });
+    if (!shown.length && !track) return;
+    var bounds = track ? track.getBounds() : L.latLngBounds([]);
+    for (var q = 0; q < shown.length; q++) bounds.extend([drawLat[shown[q]], lng[shown[q]]]);
+    map.fitBounds(bounds, { padding: [30, 30], maxZoom: 16 });
   }
   dates.addTo(map);
 
   window.openMap = {
     map: map, layers: layers, popup: popup, ShowPopup: ShowPopup, route: null,
     ready: false, count: N, shown: shown, Name: Name, DateTime: DateTime,
-    Thumbnail: Thumbnail, distance: distance, lat: lat, lng: lng, data: D,
+    Thumbnail: Thumbnail, distance: distance, lat: lat, lng: lng, data: D, track: track, drawLat: drawLat,
     OpenGallery: OpenGallery, SetDates: SetDates, FitShown: FitShown,
     drawnMarkers: function () { return drawn; },
     indexed: function () { return indexReady; },
@@ -605,7 +658,7 @@
   };
   shown = All();
   FitShown();
-  if (!N) map.setView([0, 0], 2);
+  if (!N && !track) map.setView([0, 0], 2);
   // Ready once, when the first markers have been painted and the page takes
   // input again.
   firstDrawn = function () { requestAnimationFrame(function () {

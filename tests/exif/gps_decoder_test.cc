@@ -51,7 +51,7 @@ TEST_P(GpsBothOrdersTest, SouthernLatitudeListsDegreesAndSignsOnlyThePosition) {
                           "07'28.65\")"));
   EXPECT_EQ(LatitudeOf(r.position), "-33.856783");
   EXPECT_EQ(LongitudeOf(r.position), "0.124625");
-  EXPECT_EQ(AltitudeOf(r.position), kNoAltitude);
+  EXPECT_EQ(AltitudeOf(r.position), kNoAltitudeText);
 }
 
 TEST_P(GpsBothOrdersTest, AltitudeBelowSeaLevelTakesItsReferenceSign) {

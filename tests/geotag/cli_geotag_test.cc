@@ -214,6 +214,103 @@ TEST_F(GeotagCliTest, DryRunWriteListAndUndo) {
   EXPECT_EQ(Snapshot(folder_.path()), before) << undo.out;
 }
 
+// The photographs' columns of an Open map page.
+nlohmann::json PagePhotos(const std::string& page) {
+  const std::string open = "<script type=\"application/json\" id=\"photos\">";
+  const size_t from = page.find(open);
+  if (from == std::string::npos) return nullptr;
+  const size_t begin = from + open.size();
+  return nlohmann::json::parse(
+      page.substr(begin, page.find("</script>", begin) - begin));
+}
+
+TEST_F(GeotagCliTest, PreviewDrawsTheTrackAndEachStatusAndWritesNothingElse) {
+  const auto before = Snapshot(photos_);
+  const fs::path page = folder_.path() / "preview.htm";
+  const ProcessRun run =
+      Geotag({"--preview", page.string(), photos_.string()});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Snapshot(photos_), before) << "the preview wrote beside a photo";
+  EXPECT_NE(run.out.find("Preview: " + page.string() + " (5 photos on the map)"),
+            std::string::npos)
+      << run.out;
+  const std::string html = ReadFile(page);
+  // The first ten minutes are one line; the lone point an hour on is none.
+  EXPECT_NE(html.find("var TRACK=[[481000000,115000000,481010000,115000000,"),
+            std::string::npos);
+  EXPECT_EQ(html.find("],\n["), std::string::npos) << "a second line";
+  EXPECT_NE(html.find("var GROUPS=[{name:'exact'"), std::string::npos);
+  // In path order (names compared without case): a, b, g, IMG_1.HEIC,
+  // IMG_1.MOV. Groups: 0 exact, 1 interpolated, 4 has a position.
+  const nlohmann::json photos = PagePhotos(html);
+  ASSERT_TRUE(photos.is_object()) << html.substr(0, 200);
+  EXPECT_EQ(photos["g"], nlohmann::json({1, 4, 0, 0, 0}));
+  EXPECT_EQ(photos["lat"][0], 48103508);  // a.jpg where the track puts it
+  EXPECT_EQ(photos["lat"][1], 48105000);  // b.jpg where it is
+  EXPECT_EQ(photos["p"][0], "photos/a.jpg");
+}
+
+TEST_F(GeotagCliTest, OutputsCarryTheTrack) {
+  // b.jpg has a position of its own, so every output has a marker.
+  const fs::path out = folder_.path() / "out";
+  fs::create_directory(out);
+  auto write = [&](const char* command, const char* file) {
+    const ProcessRun run =
+        RunProcess(Cli({command, "-q", "--track", track_.string(), "-o",
+                        (out / file).string(), photos_.string()}));
+    EXPECT_EQ(run.exit_code, 0) << command << ": " << run.err;
+    return ReadFile(out / file);
+  };
+  // GPX keeps every point, in a segment for each line.
+  const std::string gpx = write("gpx", "Data.gpx");
+  EXPECT_NE(gpx.find("<trk>\r\n<name>Track</name>\r\n<trkseg>\r\n"
+                     "<trkpt lat=\"48.1\" lon=\"11.5\"><ele>500</ele>"
+                     "<time>2024-06-15T10:00:00Z</time></trkpt>\r\n"),
+            std::string::npos)
+      << gpx;
+  EXPECT_NE(gpx.find("</trkseg>\r\n<trkseg>\r\n<trkpt lat=\"48.2\" "
+                     "lon=\"11.6\"><ele>600</ele><time>2024-06-15T11:00:00Z"
+                     "</time></trkpt>\r\n</trkseg>\r\n</trk>\r\n</gpx>\r\n"),
+            std::string::npos)
+      << gpx;
+  // GeoJSON draws it: one line of eleven points after the photograph.
+  const nlohmann::json geojson = nlohmann::json::parse(write("geojson", "p.geojson"));
+  ASSERT_EQ(geojson["features"].size(), 2u);
+  const nlohmann::json& line = geojson["features"][1];
+  EXPECT_EQ(line["properties"]["kind"], "track");
+  ASSERT_EQ(line["geometry"]["type"], "MultiLineString");
+  ASSERT_EQ(line["geometry"]["coordinates"].size(), 1u);
+  EXPECT_EQ(line["geometry"]["coordinates"][0].size(), 11u);
+  EXPECT_EQ(line["geometry"]["coordinates"][0][10],
+            nlohmann::json::parse("[11.5,48.11,510]"));
+  const std::string kml = write("kml", "p.kml");
+  EXPECT_NE(kml.find("<name>Track</name>\r\n<styleUrl>#track</styleUrl>"),
+            std::string::npos);
+  EXPECT_NE(write("openmap", "map.htm").find("var TRACK=[[481000000,"),
+            std::string::npos);
+  // The keyed pages too, through a key stored in a program folder.
+  const fs::path program = folder_.path() / "program";
+  fs::create_directory(program);
+  ASSERT_EQ(RunProcess(Cli({"key", "google", "G-KEY", "--program-folder",
+                            program.string()}))
+                .exit_code,
+            0);
+  const ProcessRun google = RunProcess(
+      Cli({"google", "-q", "--program-folder", program.string(), "--track",
+           track_.string(), "-o", (out / "g.htm").string(), photos_.string()}));
+  ASSERT_EQ(google.exit_code, 0) << google.err;
+  EXPECT_NE(ReadFile(out / "g.htm").find("var track=[[481000000,115000000,"),
+            std::string::npos);
+
+  // A track that cannot be read writes nothing.
+  const ProcessRun missing =
+      RunProcess(Cli({"gpx", "--track", (folder_.path() / "none.gpx").string(),
+                      "-o", (out / "none.gpx").string(), photos_.string()}));
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.err.find("none.gpx"), std::string::npos) << missing.err;
+  EXPECT_FALSE(fs::exists(out / "none.gpx"));
+}
+
 TEST_F(GeotagCliTest, ExiftoolReadsTheSidecarsAndAgreesWithinAMetre) {
   if (std::string(RIDERIDU_EXIFTOOL).empty()) {
     GTEST_SKIP() << "exiftool is not installed";

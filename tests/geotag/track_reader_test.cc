@@ -1,6 +1,7 @@
 // The track readers: every format gives the same points, and what cannot be
 // used is named with its place in the file.
 #include "geotag/track_reader.h"
+#include "geotag/track_input.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,36 @@ TEST(TrackReaderTest, NamesUnusablePointsByLineOrByte) {
   // The good points of every file are still read.
   EXPECT_EQ(track.files[0].points, 1u);
   EXPECT_EQ(track.files[1].points, 3u);
+}
+
+TEST(TrackReaderTest, ReadsNumbersExactlyInEveryForm) {
+  const struct {
+    const char* text;
+    bool ok;
+    int32_t e7;  // degrees
+    int32_t cm;  // the same text as metres
+  } cases[] = {
+      {"47.9999993", true, 479999993, 4800},
+      {" -0.00000005 ", true, -1, -0},   // half a unit: away from zero
+      {"+.5", true, 5000000, 50},
+      {"12", true, 120000000, 1200},
+      {"1.23456789e1", true, 123456789, 1235},  // an exponent: the slow way
+      {"-179.99999994", true, -1799999999, -18000},
+      {"201", false, 0, 20100},  // beyond any degree
+      {"", false, 0, 0}, {".", false, 0, 0}, {"1.2.3", false, 0, 0},
+      {"0x10", false, 0, 0}, {"nan", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int32_t e7 = 0, cm = 0;
+    EXPECT_EQ(ParseDegreesE7(c.text, e7), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(e7, c.e7) << c.text;
+    }
+    if (c.ok || std::string_view(c.text) == "201") {
+      ASSERT_TRUE(ParseMetresCm(c.text, cm)) << c.text;
+      EXPECT_EQ(cm, c.cm) << c.text;
+    }
+  }
 }
 
 TEST(TrackReaderTest, MergesFilesInTimeOrderAndDropsRepeats) {

@@ -18,6 +18,18 @@ TEST(PositionTextTest, DegreesHaveSixDecimalsAndOneSign) {
   }
 }
 
+TEST(PositionTextTest, TrackDegreesHaveNoTrailingZeros) {
+  struct Case {
+    int64_t ten_millionths;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{481035083, "48.1035083"}, Case{-5000000, "-0.5"}, Case{0, "0"},
+        Case{1800000000, "180"}, Case{-1, "-0.0000001"}}) {
+    EXPECT_EQ(TrackDegreesText(c.ten_millionths), c.text);
+  }
+}
+
 TEST(PositionTextTest, AltitudeHasAtMostTwoDecimals) {
   struct Case {
     int64_t centimetres;

@@ -336,6 +336,50 @@ describe('Open map page', () => {
     ExpectClean(browser);
   });
 
+  test('a track is drawn; Enter and Space open markers and stacks; a photo ' +
+       'beyond 85° sits at the edge', async () => {
+    const here = { lat: 46.5, lon: 7.5, alt: 1 };
+    const folder = work.Photos([
+      { file: 'p1.jpg', ...here }, { file: 'p2.jpg', ...here },
+      { file: 'p3.jpg', lat: 46.6, lon: 7.6, alt: 1 },
+      { file: 'pole.jpg', lat: 89.5, lon: 10, alt: 1 },
+    ], { picture: true });
+    const track = path.join(folder, 'trip.gpx');
+    fs.writeFileSync(track,
+      '<?xml version="1.0"?><gpx version="1.1" ' +
+      'xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>' +
+      [[46.4, 7.4, '08:00'], [46.5, 7.5, '08:10'], [46.6, 7.6, '08:20']].map(
+        ([lat, lon, t]) => `<trkpt lat="${lat}" lon="${lon}">` +
+          `<time>2024-05-06T${t}:00Z</time></trkpt>`).join('') +
+      '</trkseg></trk></gpx>');
+    await browser.Open(OpenMap(folder, ['--track', track]));
+    ExpectClean(browser);
+    const lines = await browser.page.evaluate(() => window.openMap.track.getLayers()
+      .map((l) => l.getLatLngs().map((p) => [p.lat, p.lng])));
+    assert.deepEqual(lines, [[[46.4, 7.4], [46.5, 7.5], [46.6, 7.6]]]);
+    assert.equal((await browser.Snapshot()).shownCount, '4 of 4 photos');
+
+    // The photo near the pole is drawn at 85° and its popup says why.
+    const pole = browser.page.locator('.leaflet-marker-icon[title="pole"]');
+    await pole.focus();
+    await browser.page.keyboard.press('Enter');
+    await browser.page.waitForSelector('.photo-popup');
+    assert.match(await browser.page.locator('.photo-popup').innerText(),
+                 /Latitude: 89\.5[\s\S]*Drawn at the map's edge/);
+    assert.equal(await browser.page.evaluate(() => window.openMap.popup.getLatLng().lat), 85);
+
+    // Space on a focused stack opens its gallery.
+    await browser.page.evaluate(({ lat, lon }) =>
+      window.openMap.map.setView([lat, lon], 19, { animate: false }), here);
+    await browser.page.waitForSelector('.photo-cluster.stack');
+    await browser.page.locator('.photo-cluster.stack').focus();
+    await browser.page.keyboard.press(' ');
+    const gallery = await browser.Gallery();
+    assert.equal(gallery.visible, true);
+    assert.equal(gallery.count, '2 photos');
+    ExpectClean(browser);
+  });
+
   test('the date filter narrows markers, path and distance, and fits the map',
        async () => {
     const trip = [

@@ -67,7 +67,7 @@ std::string LongitudeOf(const PhotoPosition& position) {
 }
 
 std::string AltitudeOf(const PhotoPosition& position) {
-  return AltitudeText(position).value_or(kNoAltitude);
+  return AltitudeText(position).value_or(kNoAltitudeText);
 }
 
 }  // namespace rideridu::testing
