@@ -660,7 +660,7 @@ constexpr const char* kFooter =
     "(--zone Europe/Berlin would read the photographs in summer time, an "
     "hour off; the report names such a slip.)\n"
     "Exit status: 0 done, 1 a track, photograph or sidecar that could not be "
-    "read or written, 64 wrong usage.";
+    "read or written, 64 wrong usage, 130 interrupted (Ctrl-C).";
 
 }  // namespace
 

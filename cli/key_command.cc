@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "base/file_error.h"
 #include "cli/program_folder.h"
 #include "cli/report.h"
 #include "cli/terminal_text.h"
-#include "base/file_error.h"
 #include "exif/text_encoding.h"
 #include "output/map_keys.h"
 
@@ -144,7 +144,7 @@ void AddKeyCommand(CLI::App& app) {
                   "($XDG_CONFIG_HOME/rideridu)");
   key->footer(
       "The key file is readable and writable by its owner only. Exit "
-      "status: 0 saved, 1 not saved.");
+      "status: 0 saved, 1 not saved, 64 wrong usage.");
   key->callback([options, key_option] {
     options->key_given = key_option->count() > 0;
     throw CLI::RuntimeError(RunKey(*options));

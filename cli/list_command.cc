@@ -11,15 +11,17 @@
 #include <system_error>
 #include <vector>
 
+#include "base/file_error.h"
 #include "cli/output_options.h"
+#include "cli/photo_arguments.h"
 #include "cli/report.h"
 #include "cli/terminal_text.h"
-#include "base/file_error.h"
 #include "exif/photo_kinds.h"
 #include "exif/photo_reader.h"
 #include "exif/text_encoding.h"
 #include "sweep/library_walk.h"
 #include "sweep/position_text.h"
+#include "sweep/shown_name.h"
 
 namespace rideridu::cli {
 namespace {
@@ -29,10 +31,18 @@ namespace {
 constexpr const char* kNotReadable =
     "Not a photo or video file this program reads";
 
+enum class ListFormat { kText, kJson, kJsonLines };
+
 struct ListOptions {
   bool json = false;
-  std::vector<std::string> photos;
+  bool json_lines = false;
+  PhotoChoice photos;
   WalkOptions walk;
+  ListFormat format() const {
+    return json_lines ? ListFormat::kJsonLines
+           : json     ? ListFormat::kJson
+                      : ListFormat::kText;
+  }
 };
 
 nlohmann::json TextOrNull(const std::string& text) {
@@ -94,7 +104,7 @@ nlohmann::json PhotoJson(const std::string& file, const PhotoReader& reader,
     lines.push_back({{"kind", line.kind}, {"text", ToUtf8(line.text)}});
   }
   return {
-      {"file", ToUtf8(file)},
+      {"file", ShownName(file)},
       {"exif", listing.exif_found},
       {"stats", listing.completed ? nlohmann::json(ToUtf8(listing.stats_text))
                                   : nlohmann::json(nullptr)},
@@ -131,7 +141,7 @@ bool IsSidecarName(const std::string& file) {
 void PrintText(const std::string& file, const PhotoReader& reader,
                const PhotoPosition& position) {
   const PhotoListing& listing = reader.listing();
-  std::cout << TerminalText(ToUtf8(file)) << "\n";
+  std::cout << ShownName(file) << "\n";
   if (listing.completed)
     std::cout << "  " << TerminalText(ToUtf8(listing.stats_text)) << "\n";
   for (const ListingLine& line : listing.lines) {
@@ -166,7 +176,7 @@ void PrintJsonElement(const nlohmann::json& element, bool first) {
 // Reads and prints one photograph with its sidecar; false when it could not be
 // read. Without a `sidecar` from a folder walk one is looked for, unless the
 // file is an XMP file named on its own.
-bool ListPhoto(const std::string& file, bool json, bool& first,
+bool ListPhoto(const std::string& file, ListFormat format, bool& first,
                std::optional<std::filesystem::path> sidecar = std::nullopt,
                bool walked = false) {
   // A reader per photo: a failed open must not show the previous photo's
@@ -182,30 +192,56 @@ bool ListPhoto(const std::string& file, bool json, bool& first,
   } catch (const std::exception& e) {
     error = e.what();
   }
-  if (json) {
-    PrintJsonElement(PhotoJson(file, reader, position, error), first);
-    first = false;
-  } else {
-    PrintText(file, reader, position);
-    if (error) ReportError(*error, file);
+  switch (format) {
+    case ListFormat::kJson:
+      PrintJsonElement(PhotoJson(file, reader, position, error), first);
+      break;
+    case ListFormat::kJsonLines:
+      // One object a line, written as soon as it is read.
+      std::cout << PhotoJson(file, reader, position, error).dump() << "\n";
+      std::cout.flush();
+      break;
+    case ListFormat::kText:
+      PrintText(file, reader, position);
+      if (error) ReportError(*error, file);
+      break;
   }
+  first = false;
   return !error;
 }
 
 // Every photograph is printed as soon as it is read: memory stays flat however
-// many photographs are listed. With --recursive a folder stands for the
-// photographs of its tree, in path order; what the walk leaves out is named on
-// stderr as it is met.
+// many photographs are listed. A folder stands for its photographs (its tree
+// with --recursive), in path order; what the walk leaves out is named on
+// stderr as it is met. Exits 0 when every file was read, 3 when some were,
+// 1 when none was.
 int RunList(const ListOptions& options) {
+  const ListFormat format = options.format();
+  std::vector<std::string> arguments;
+  try {
+    arguments = PhotoArguments(options.photos);
+  } catch (const ArgumentError& e) {
+    return ReportError(e, e.path);
+  }
+  const PhotoFilter filter(options.photos);
   bool any_failed = false;
+  bool any_read = false;
   bool first = true;
-  if (options.json) std::cout << "[";
-  for (const std::string& argument : options.photos) {
+  const auto list = [&](const std::string& file,
+                        std::optional<std::filesystem::path> sidecar,
+                        bool walked) {
+    (ListPhoto(file, format, first, std::move(sidecar), walked) ? any_read
+                                                                : any_failed) =
+        true;
+  };
+  if (format == ListFormat::kJson) std::cout << "[";
+  for (const std::string& argument : arguments) {
     std::error_code ec;
-    if (options.walk.recursive && std::filesystem::is_directory(argument, ec)) {
+    if (std::filesystem::is_directory(argument, ec)) {
       PhotoPaths paths;
       try {
         paths = WalkLibrary(argument, options.walk, [&](const WalkSkip& skip) {
+          if (!filter.Admits(skip.path, skip.folder)) return;
           any_failed = true;
           ReportError(skip.reason, std::filesystem::path(argument) / skip.path);
         });
@@ -215,24 +251,24 @@ int RunList(const ListOptions& options) {
         continue;
       }
       for (size_t i = 0; i < paths.size() && std::cout; ++i) {
+        if (!filter.Admits(paths.Path(i))) continue;
         const std::filesystem::path folder =
             std::filesystem::path(argument) / paths.Folder(i);
         std::optional<std::filesystem::path> sidecar;
         if (!paths.Sidecar(i).empty()) sidecar = folder / paths.Sidecar(i);
-        if (!ListPhoto((folder / paths.Name(i)).string(), options.json, first,
-                       sidecar, true)) {
-          any_failed = true;
-        }
+        list((folder / paths.Name(i)).string(), sidecar, true);
       }
-    } else if (!ListPhoto(argument, options.json, first)) {
-      any_failed = true;
+    } else if (filter.Admits(
+                   std::filesystem::path(argument).filename().string())) {
+      list(argument, std::nullopt, false);
     }
     // Standard output has failed (a full disk): the rest would be lost too.
     // main reports it.
     if (!std::cout) return kExitFailed;
   }
-  if (options.json) std::cout << (first ? "]\n" : "\n]\n");
-  return any_failed ? kExitFailed : kExitDone;
+  if (format == ListFormat::kJson) std::cout << (first ? "]\n" : "\n]\n");
+  if (!any_failed) return kExitDone;
+  return any_read ? kExitPartly : kExitFailed;
 }
 
 }  // namespace
@@ -244,20 +280,33 @@ void AddListCommand(CLI::App& app) {
                          "Read photographs and print their metadata listing, "
                          "summary and GPS position, "
                          "as the window's metadata list shows them.");
-  list->add_flag(
+  constexpr const char* kObjectHelp =
+      "an object per photo: file (its path as given, bytes that are no UTF-8 "
+      "as \\xE9 and controls escaped), exif, stats, lines (each with kind "
+      "and text; kind 0 a notice of the reader, 1 a main-directory entry, "
+      "3 a GPS entry, 4 a maker-note entry), format, position_source, "
+      "position (latitude and longitude in degrees and altitude in metres "
+      "as numbers or null, datetime as ISO 8601) and error";
+  auto* json = list->add_flag(
       "--json", options->json,
-      "Print one JSON array with an object per photo: file, exif, stats, "
-      "lines (kind and text), format, position_source, position (latitude "
-      "and longitude in degrees and altitude in metres as numbers or null, "
-      "datetime as ISO 8601) and error.");
-  list->add_option("PHOTO", options->photos,
-                   "Photographs, videos or XMP sidecars to read, in order "
-                   "(JPEG, HEIF, AVIF, TIFF and raw, WebP, PNG, JPEG XL, "
-                   "MOV, MP4; a photograph's NAME.xmp sidecar is read with "
-                   "it); with --recursive a folder stands for the "
-                   "photographs of its tree")
-      ->required();
+      std::string("Print one JSON array with ") + kObjectHelp + ".");
+  list->add_flag("--jsonl", options->json_lines,
+                 "Print JSON Lines instead: one such object a line, written "
+                 "as each photograph is read")
+      ->excludes(json);
+  AddPhotoChoiceOptions(
+      list, options->photos,
+      "Photographs, videos or XMP sidecars to read, in order "
+      "(JPEG, HEIF, AVIF, TIFF and raw, WebP, PNG, JPEG XL, MOV, MP4; a "
+      "photograph's NAME.xmp sidecar is read with it), and folders, which "
+      "stand for their photographs (their trees with --recursive); default: "
+      "the current folder");
   AddTreeOptions(list, options->walk);
+  // Its own statuses: a listing needs no key and writes no file.
+  list->footer(
+      "Exit status: 0 every file read, 3 some files could not be read, 1 "
+      "none could be read or an error, 64 wrong usage, 130 interrupted "
+      "(Ctrl-C).");
   list->callback([options] { throw CLI::RuntimeError(RunList(*options)); });
 }
 

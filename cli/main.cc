@@ -10,6 +10,8 @@
 #include "cli/list_command.h"
 #include "cli/output_commands.h"
 #include "cli/report.h"
+#include "cli/terminal_text.h"
+#include "exif/text_encoding.h"
 #include "rideridu_version.h"
 
 namespace {
@@ -40,18 +42,51 @@ int ReportKeyUsageError(const CLI::Error& e) {
   return rideridu::cli::kExitUsage;
 }
 
+// The command named on the command line when no command has that name.
+const char* UnknownCommand(const CLI::App& app, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') continue;
+    try {
+      app.get_subcommand(argv[i]);
+      return nullptr;
+    } catch (const CLI::OptionNotFound&) {
+      return argv[i];
+    }
+  }
+  return nullptr;
+}
+
+// The parser's message in the program's words: an option it does not know is
+// named as such.
+std::string UsageText(const CLI::Error& e) {
+  std::string text = e.what();
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+    const size_t colon = text.find(": ");
+    if (colon != std::string::npos && text.compare(colon + 2, 1, "-") == 0) {
+      text = "Unknown option: " + text.substr(colon + 2);
+    }
+  }
+  return text;
+}
+
+int ReportUsage(const std::string& text) {
+  std::cerr << "rideridu-cli: "
+            << rideridu::cli::TerminalText(rideridu::ToUtf8(text))
+            << "\nRun with --help for more information.\n";
+  return rideridu::cli::kExitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // A library's reads keep many files open at once.
   rideridu::RaiseOpenFileLimit();
   CLI::App app{
-      "Rideridu reads the GPS positions stored in JPEG photographs and writes "
-      "map pages and GPX files.",
+      "Rideridu reads the GPS positions stored in photographs and videos "
+      "(JPEG, HEIF/HEIC/AVIF, TIFF and raw, WebP, PNG, JPEG XL, MOV/MP4, XMP "
+      "sidecars) and writes map pages, GPX, KML and GeoJSON files.",
       "rideridu-cli"};
-  app.footer(
-      "Exit status: 0 done, 1 an error or a photograph that could not be "
-      "read, 2 no map key stored, 64 wrong usage.");
+  app.footer(rideridu::cli::ExitStatusHelp());
   app.set_version_flag("--version",
                        std::string("rideridu-cli ") + rideridu::kVersion,
                        "Print the program's name and version and exit");
@@ -60,6 +95,9 @@ int main(int argc, char** argv) {
   rideridu::cli::AddOutputCommands(app);
   rideridu::cli::AddKeyCommand(app);
   rideridu::cli::AddGeotagCommand(app);
+  if (const char* command = UnknownCommand(app, argc, argv)) {
+    return ReportUsage(std::string("Unknown command: ") + command);
+  }
   int status = rideridu::cli::kExitDone;
   try {
     app.parse(argc, argv);
@@ -71,8 +109,7 @@ int main(int argc, char** argv) {
     if (RunsKeyCommand(argc, argv)) {
       status = ReportKeyUsageError(e);
     } else {
-      app.exit(e);
-      status = rideridu::cli::kExitUsage;
+      status = ReportUsage(UsageText(e));
     }
   }
   return rideridu::cli::FinishStandardOutput(status);

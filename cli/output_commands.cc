@@ -21,6 +21,7 @@
 #include "output/map_keys.h"
 #include "output/marker_icons.h"
 #include "output/open_map_page.h"
+#include "sweep/shown_name.h"
 
 namespace rideridu::cli {
 namespace {
@@ -50,10 +51,10 @@ std::optional<int> ReadKindKey(const OutputKind& kind,
   }
   if (!key) {
     std::cerr << "No " << kind.name << " Maps key is stored in "
-              << TerminalText(ToUtf8(key_file.string()))
+              << ShownName(key_file.string())
               << ".\nStore one with: rideridu-cli key " << kind.command;
     if (!program_folder.empty()) {
-      std::cerr << " --program-folder " << TerminalText(ToUtf8(program_folder));
+      std::cerr << " --program-folder " << ShownName(program_folder);
     }
     std::cerr << "\n(it asks for the key, which then stands neither in the "
                  "shell history nor in the process list)\n"
@@ -75,11 +76,16 @@ int RunOutput(const OutputKind& kind, CommandOptions options) {
   }
   options.output.frame = options.sweep.frame();
   options.output.frame.privacy = options.privacy;
+  if (options.sweep.output == "-" && options.sweep.summary == "-") {
+    std::cerr << "rideridu-cli " << kind.command
+              << ": -o - and --summary - cannot share standard output.\n";
+    return kExitUsage;
+  }
   if (!options.tracks.empty()) {
     // A track asked for and not read would leave a map without its route:
     // nothing is written then.
     ReportedTrack reported =
-        ReadTracksReported(options.tracks, options.sweep.quiet);
+        ReadTracksReported(options.tracks, options.sweep.quiet > 0);
     if (reported.file_failed) return kExitFailed;
     if (reported.track.points.empty()) {
       std::cerr << "rideridu-cli: no usable track point\n";
@@ -88,14 +94,15 @@ int RunOutput(const OutputKind& kind, CommandOptions options) {
     options.output.track = std::make_shared<const TrackPoints>(
         std::move(reported.track.points));
   }
-  WrittenLine written_line;
-  if (!kind.counted.empty()) {
-    written_line = [&kind](const OutputResult& result) {
-      return "Wrote " + result.path.string() + " with " +
-             std::to_string(result.marker_count) + " " +
-             std::string(kind.counted) + (result.marker_count == 1 ? "" : "s");
-    };
-  }
+  // Every output says how many photographs it holds, GPX as waypoints.
+  const std::string counted =
+      kind.counted.empty() ? "photo" : std::string(kind.counted);
+  const WrittenLine written_line = [&counted](const OutputResult& result,
+                                              const std::string& output) {
+    return "Wrote " + ShownName(output) + " with " +
+           GroupedNumber(static_cast<size_t>(result.marker_count)) + " " +
+           counted + (result.marker_count == 1 ? "" : "s");
+  };
   return RunWriter(
       options.sweep, kind.file_name(options.output.style),
       [&](const PhotoSet& photos, const fs::path& file,
@@ -110,7 +117,8 @@ std::string StylesHelp(const OutputKind& kind) {
   for (int style = 0; style < kind.style_count(); ++style) {
     if (style > 0) styles += ", ";
     styles += std::to_string(style) + " " +
-              std::string(kind.style_names[static_cast<size_t>(style)]);
+              std::string(kind.style_names[static_cast<size_t>(style)]) +
+              " (writes " + kind.file_name(style) + ")";
   }
   return styles;
 }
@@ -139,7 +147,10 @@ void AddOutputCommand(CLI::App& app, const OutputKind& kind) {
   auto options = std::make_shared<CommandOptions>();
   CLI::App* command =
       app.add_subcommand(std::string(kind.command), std::string(kind.summary));
-  AddSweepOptions(command, options->sweep);
+  // Text outputs can go to standard output; a page needs its folder.
+  const bool to_stdout =
+      &kind == &kGpxData || &kind == &kKmlFile || &kind == &kGeoJsonFile;
+  AddSweepOptions(command, options->sweep, to_stdout);
   command->add_option("--program-folder", options->program_folder,
                       "Folder holding the key files and pins/; default: the "
                       "keys in ~/.config/rideridu ($XDG_CONFIG_HOME), pins/ "

@@ -1,24 +1,28 @@
 // The options and help texts that every output command shares.
 #include "cli/output_options.h"
 
+#include "cli/report.h"
 #include "sweep/read_pool.h"
 
 namespace rideridu::cli {
 namespace {
 
-constexpr const char* kFooterStart =
+constexpr const char* kFooter =
     "A file is written only when it holds at least one photograph's position; "
     "otherwise nothing is written and an earlier file of that name stays as "
-    "it was. Photographs that cannot be read are left out and named on "
-    "stderr.\nExit status: 0 written from every photograph, 1 an error, a "
-    "photograph left out or nothing written";
+    "it was. Files left out are named on stderr by their path relative to "
+    "their folder argument (on a terminal at most 10 for each reason; "
+    "--verbose names them all), and the line on what was written comes "
+    "last.\n";
 
 }  // namespace
 
-std::string OutputFooter() { return std::string(kFooterStart) + "."; }
+std::string OutputFooter() {
+  return std::string(kFooter) + ExitStatusHelp(false);
+}
 
 std::string KeyedOutputFooter() {
-  return std::string(kFooterStart) + ", 2 no map key stored.";
+  return std::string(kFooter) + ExitStatusHelp(true);
 }
 
 FrameOptions SweepCommandOptions::frame() const {
@@ -28,8 +32,9 @@ FrameOptions SweepCommandOptions::frame() const {
           .jobs = jobs};
 }
 
-void AddSweepOptions(CLI::App* command, SweepCommandOptions& options) {
-  AddFolderOption(command, options.folder);
+void AddSweepOptions(CLI::App* command, SweepCommandOptions& options,
+                     bool to_stdout) {
+  AddPhotoChoiceOptions(command, options.photos, PhotoArgumentHelp());
   AddKeepZeroOption(command, options.keep_zero);
   AddDateRangeOptions(command, options.dates);
   AddTreeOptions(command, options.walk);
@@ -48,23 +53,47 @@ void AddSweepOptions(CLI::App* command, SweepCommandOptions& options) {
                        "reads wait for the disk; the output is the same "
                        "whatever the number)")
       ->check(CLI::Range(1, 64));
-  command->add_flag("-q,--quiet", options.quiet,
-                    "No progress line on stderr (it is shown only on a "
-                    "terminal, for sweeps longer than half a second)");
-  command->add_option(
+  AddMessageOptions(command, options.quiet, options.verbose);
+  command
+      ->add_option("--summary", options.summary,
+                   "Write a JSON summary to FILE (- for standard output): "
+                   "photographs read, with a position, placed, left out by "
+                   "reason with their paths, taken outside the dates, the "
+                   "output file and the seconds taken")
+      ->type_name("FILE|-");
+  CLI::Option* output = command->add_option(
       "-o,--output", options.output,
-      "Write the file here instead of into DIR: a file name, or an existing "
-      "folder that receives the usual name (links to the photographs are "
-      "made relative to it)");
+      std::string("Write the file here instead of into the photo folder: a "
+                  "file name, or a folder that receives the usual name (a "
+                  "name ending in \"/\" is made when its parent exists; "
+                  "links to the photographs are made relative to it)") +
+          (to_stdout ? "; - writes to standard output (links relative to "
+                       "the current folder)"
+                     : ""));
+  if (!to_stdout) {
+    output->check([](const std::string& text) -> std::string {
+      return text == "-" ? "a page goes into a folder with its pictures; "
+                           "-o - is for GPX, KML and GeoJSON"
+                         : "";
+    });
+  }
 }
 
-void AddFolderOption(CLI::App* command, std::string& folder) {
-  command->add_option(
-      "DIR", folder,
-      "Folder of the photographs and videos (JPEG, HEIF/HEIC/AVIF, "
-      "TIFF and raw, WebP, PNG, JPEG XL, MOV/MP4, by their "
-      "extensions in any case; XMP sidecars beside them); "
-      "default: the current folder");
+std::string PhotoArgumentHelp() {
+  return "Photographs and videos, and folders of them (JPEG, HEIF/HEIC/AVIF, "
+         "TIFF and raw, WebP, PNG, JPEG XL, MOV/MP4, by their extensions in "
+         "any case; XMP sidecars beside them); default: the current folder. "
+         "The file goes into the folder argument, or the folder holding them "
+         "all";
+}
+
+void AddMessageOptions(CLI::App* command, int& quiet, bool& verbose) {
+  command->add_flag("-q,--quiet", quiet,
+                    "Leave out the files named on stderr and the progress "
+                    "line (shown only on a terminal, for sweeps longer than "
+                    "half a second); -qq says only what stops the command");
+  command->add_flag("-v,--verbose", verbose,
+                    "Name every file left out, on a terminal too");
 }
 
 void AddMarkerOption(CLI::App* command, int& marker) {
@@ -114,12 +143,21 @@ void AddTreeOptions(CLI::App* command, WalkOptions& walk) {
   command
       ->add_flag("--follow-links", walk.follow_links,
                  "With --recursive, enter symbolic links to folders (a link "
-                 "back into its own tree is named and not entered)")
+                 "back into its own tree is named and not entered; a folder "
+                 "reached by several links is entered once, under its first "
+                 "path)")
       ->needs(recursive);
   command
       ->add_option("--max-depth", walk.max_depth,
                    "With --recursive, enter at most N levels of subfolders")
-      ->check(CLI::NonNegativeNumber)
+      ->type_name("N")
+      ->check([](const std::string& text) -> std::string {
+        const bool digits =
+            !text.empty() &&
+            text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && text.size() <= 9) return "";
+        return "takes a number of levels, 0 or more, not '" + text + "'";
+      })
       ->needs(recursive);
 }
 

@@ -1,36 +1,43 @@
-// One writer over a folder's photographs, reported as every command does.
+// One writer over the chosen photographs, reported as every command does.
 #include "cli/run_writer.h"
 
+#include <chrono>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include "base/file_error.h"
 #include "base/file_error_at.h"
 #include "cli/interrupt.h"
+#include "cli/output_sink.h"
+#include "cli/photo_arguments.h"
 #include "cli/progress_line.h"
 #include "cli/report.h"
-#include "cli/terminal_text.h"
-#include "exif/text_encoding.h"
-#include "output/output_path.h"
+#include "cli/run_summary.h"
 
 namespace rideridu::cli {
 
 int RunWriter(const SweepCommandOptions& options, const std::string& usual_name,
               const Writer& write, const WrittenLine& written_line) {
-  const std::filesystem::path folder = options.folder;
+  const auto start = std::chrono::steady_clock::now();
   InterruptFlag interrupt;
   PhotoSet photos;
   try {
-    photos = WalkPhotoSet(folder, options.walk, interrupt.flag());
-  } catch (const FileError& e) {
-    return ReportError(e, folder);
+    photos = ChoosePhotos(options.photos, options.walk, interrupt.flag());
+  } catch (const ArgumentError& e) {
+    return ReportError(e, e.path);
   }
   if (interrupt.interrupted()) interrupt.Raise();
-  const std::filesystem::path file =
-      OutputFilePath(folder, options.output, usual_name);
+  std::optional<OutputSink> sink;
+  try {
+    sink.emplace(photos.root, options.output, usual_name);
+  } catch (const FileError& e) {
+    return ReportError(e, options.output);
+  }
+  const std::filesystem::path& file = sink->file();
   OutputResult result;
   {
-    ProgressLine progress(options.quiet);
+    ProgressLine progress(options.quiet > 0);
     SweepCounts counts;
     SweepControl control;
     control.cancel = interrupt.flag();
@@ -57,19 +64,24 @@ int RunWriter(const SweepCommandOptions& options, const std::string& usual_name,
     }
   }
   if (result.cancelled) interrupt.Raise();
-  const int status = ReportOutput(
-      result, folder,
-      written_line ? written_line(result)
-                   : result.message.substr(0, result.message.find('\n')));
-  // Notes after a written file that had nothing skipped (photographs without
-  // a thumbnail, a large page) would otherwise go unsaid.
-  if (result.written && result.skipped.empty()) {
-    std::string_view rest = result.message;
-    for (size_t end = rest.find('\n'); end != std::string_view::npos;
-         end = rest.find('\n')) {
-      rest.remove_prefix(end + 1);
-      std::cerr << TerminalText(ToUtf8(rest.substr(0, rest.find('\n'))))
-                << "\n";
+  if (result.written) {
+    try {
+      sink->Deliver();
+    } catch (const FileError& e) {
+      return ReportError(e, file);
+    }
+  }
+  const std::string shown = sink->shown();
+  int status = ReportOutput(
+      result, written_line(result, shown),
+      MessagesFor(options.quiet, options.verbose),
+      sink->to_stdout() || options.summary == "-" ? std::cerr : std::cout);
+  if (!options.summary.empty()) {
+    const std::chrono::duration<double> seconds =
+        std::chrono::steady_clock::now() - start;
+    if (!WriteRunSummary(options.summary,
+                         RunSummaryJson(result, shown, seconds.count()))) {
+      status = kExitFailed;
     }
   }
   // Ctrl-C after the last photograph: the file is whole and was reported.

@@ -19,9 +19,14 @@ std::string GeoJsonWriter::Record(const MarkerRecord& record) {
       record.altitude_centimetres
           ? CentimetresText(*record.altitude_centimetres)
           : "";
+  // ISO 8601 with its "T", as `list --json` writes it; a text that is no
+  // date-time stays as the camera wrote it.
   std::string datetime = ShownDateTimeText(record);
-  if (record.taken && record.taken->offset_minutes) {
-    datetime += OffsetText(*record.taken->offset_minutes);
+  if (record.taken) {
+    if (datetime.size() > 10 && datetime[10] == ' ') datetime[10] = 'T';
+    if (record.taken->offset_minutes) {
+      datetime += OffsetText(*record.taken->offset_minutes);
+    }
   }
   const std::optional<std::string> utc = GpxTime(record);
   // RFC 7946: longitude, latitude and the optional height, in that order.

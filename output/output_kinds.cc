@@ -85,7 +85,8 @@ const OutputKind kGpxData = {
     .name = "GPX",
     .command = "gpx",
     .summary =
-        "Write the positions of a folder's photographs to Data.gpx there",
+        "Write the positions of the photographs to Data.gpx, in their folder "
+        "unless -o says otherwise",
     .save_filter = "GPX files (*.gpx)",
     .save_as_text = "G&PX Data…",
     .save_as_keys = "Ctrl+Shift+S",

@@ -58,6 +58,7 @@ void FinishOutput(const SweepResult& sweep, int photo_count, int outside_dates,
                   OutputResult& result) {
   result.photo_count = photo_count;
   result.marker_count = sweep.marker_count;
+  result.outside_dates = outside_dates;
   result.skipped = sweep.skipped;
   result.last_listing = sweep.last_listing;
   result.last_position = sweep.last_position;

@@ -26,6 +26,8 @@ struct OutputResult {
   bool earlier_kept = false;
   int photo_count = 0;  // photographs the run was given
   int marker_count = 0;
+  // Photographs with a usable position taken outside the dates asked for.
+  int outside_dates = 0;
   std::vector<SkippedPhoto> skipped;
   // The last photograph of the list as read (SweepResult).
   std::optional<PhotoListing> last_listing;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "sweep/shown_name.h"  // ShownName, for the writers
+
 namespace rideridu {
 
 // The way from an output file's folder to the photo folder `root`, as bytes
@@ -22,11 +24,6 @@ std::string JoinLink(std::string_view base, std::string_view relative_path);
 // The link as a URL: a relative link with each segment percent-encoded
 // ("caf%E9.jpg", "../My%20Photos/a.jpg"), an absolute one as a file:// URL.
 std::string PhotoUrl(std::string_view link);
-
-// A file name or path as shown: valid UTF-8 stays, each byte that is not part
-// of a UTF-8 character becomes "\xE9" (upper-case hex), and a backslash
-// becomes "\\" so that no other name can look the same.
-std::string ShownName(std::string_view bytes);
 
 // The name of the photo folder `root` for a document title: its last
 // segment, or the whole path for "/".

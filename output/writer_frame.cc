@@ -33,7 +33,7 @@ MarkerRecord MakeRecord(const PhotoSet& photos, const std::string& link_base,
   record.gps_utc = GpsUtcDateTime(position.gps_utc);
   record.datetime_text = position.datetime;
   record.time = position.time;
-  record.name = ShownName(MarkerName(relative_path));
+  record.name = ShownName(MarkerName(relative_path), NameEscapes::kUndecodable);
   record.camera = position.camera;
   record.link = JoinLink(link_base, relative_path);
   record.photo_path = photos.root / relative_path;

@@ -15,6 +15,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -128,6 +129,10 @@ class Walker {
           return;
         }
       }
+      // A folder reached again by another way (links that meet, a diamond)
+      // was walked under its first path in path order: its photographs are in
+      // the list once, and a tree of links costs each folder one listing.
+      if (!entered_.insert({listing.device, listing.inode}).second) return;
     }
     if (listing.list_error != 0) {
       // What was listed before the error is kept; the folder is named.
@@ -320,6 +325,7 @@ class Walker {
   OpenFolderFunction open_folder_;
   PhotoPaths paths_;
   std::vector<std::pair<dev_t, ino_t>> ancestors_;
+  std::set<std::pair<dev_t, ino_t>> entered_;
   // Listings started ahead by the listing of their parent, by path.
   std::mutex started_mutex_;
   std::unordered_map<std::string, std::future<FolderListing>> started_;

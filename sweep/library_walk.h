@@ -18,7 +18,8 @@ struct WalkOptions {
   // does (hidden names included), so a flat sweep is what it always was.
   bool recursive = false;
   // Enter symbolic links to folders; a link back to a folder being walked (same
-  // device and inode) is named and not entered.
+  // device and inode) is named and not entered, and a folder reached by a
+  // second way is entered only under its first path in path order.
   bool follow_links = false;
   // Levels of subfolders to enter below the root; negative means no limit.
   int max_depth = -1;

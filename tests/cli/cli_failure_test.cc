@@ -157,8 +157,7 @@ TEST_F(CliFailureTest, UnreadablePhotosNeverReplaceEarlierOutput) {
       }
       const ProcessRun run = RunProcess(args);
       EXPECT_EQ(run.exit_code, 1) << name << Describe(run);
-      EXPECT_THAT(run.err, HasSubstr(std::string(c.error) + ": " +
-                                     (dir / "p0.jpg").string()));
+      EXPECT_THAT(run.err, HasSubstr(std::string(c.error) + ": p0.jpg\n"));
       EXPECT_THAT(run.err, HasSubstr("No photograph could be read"));
       EXPECT_THAT(run.err, HasSubstr("was kept"));
       EXPECT_EQ(run.out, "");
@@ -169,13 +168,13 @@ TEST_F(CliFailureTest, UnreadablePhotosNeverReplaceEarlierOutput) {
   }
 }
 
-TEST_F(CliFailureTest, APhotographLeftOutIsNamedAndExitsOne) {
+TEST_F(CliFailureTest, APhotographLeftOutIsNamedAndExitsThree) {
   WritePhotos(2);
   WriteFile(photos() / "broken.jpg", Photo(1).substr(0, 60));
   const ProcessRun run = RunProcess(Cli(Args("gpx")));
-  EXPECT_EQ(run.exit_code, 1) << Describe(run);
+  EXPECT_EQ(run.exit_code, 3) << Describe(run);
   EXPECT_THAT(run.out, HasSubstr("with 2 waypoints"));
-  EXPECT_THAT(run.err, HasSubstr(photo("broken.jpg")));
+  EXPECT_THAT(run.err, HasSubstr(": broken.jpg\n"));
   EXPECT_THAT(run.err,
               HasSubstr("1 photograph could not be read and was left out"));
   EXPECT_EQ(ReadFile(photos() / "Data.gpx").find("<name>broken"),
@@ -330,14 +329,15 @@ TEST_F(CliFailureTest, ErrorsNameTheFileOrFolder) {
   WriteFile(photos() / "locked.jpg", Photo(1));
   ::chmod(photo("locked.jpg").c_str(), 0);
   GiveToNobody();
-  const std::string file = photo("p0.jpg");
+  const std::string file = photo("notes.txt");
+  WriteFile(file, "notes");
   const std::string gone = (folder_.path() / "gone").string();
   struct Case {
     std::vector<std::string> command;
     std::string message;
   };
   const Case cases[] = {
-      {Cli({"gpx", file}), "Not a folder: " + file},
+      {Cli({"gpx", file}), "Not a folder, nor named like a photo: " + file},
       {Cli({"gpx", gone}), "Folder not found: " + gone},
       {CliAsNobody({"list", photo("locked.jpg")}),
        "File access denied: " + photo("locked.jpg")},
@@ -381,7 +381,9 @@ TEST_F(CliFailureTest, TextsFromPhotosCannotDriveTheTerminal) {
   // JSON keeps the texts as they are; its own escaping makes them harmless.
   const ProcessRun json = RunProcess(Cli({"list", "--json", photo(name)}));
   EXPECT_EQ(json.out.find('\x1B'), std::string::npos);
-  EXPECT_EQ(nlohmann::json::parse(json.out)[0]["file"], photo(name));
+  // The name is shown as it is, as on the terminal.
+  EXPECT_EQ(nlohmann::json::parse(json.out)[0]["file"],
+            photo("title\\x1B]0;owned\\x07.jpg"));
 }
 
 // Each photo's object is written as it is read: the peak memory of a listing of

@@ -31,6 +31,7 @@ using ::testing::Not;
 using testing::ProcessOptions;
 using testing::ProcessRun;
 using testing::ReadFile;
+using testing::RunOnTerminal;
 using testing::RunProcess;
 using testing::TempFolder;
 using testing::WriteFile;
@@ -178,20 +179,21 @@ TEST_F(CliLibraryTest, ATreeNamesEveryEntryLeftOutAndWritesElsewhere) {
 
   const ProcessRun run = RunProcess(CliAsNobody(
       Args("gpx", root, {"-r", "--follow-links", "-o", out().string()})));
-  EXPECT_EQ(run.exit_code, 1) << Describe(run);
+  EXPECT_EQ(run.exit_code, 3) << Describe(run);
   EXPECT_EQ(run.out,
             "Wrote " + (out() / "Data.gpx").string() + " with 3 waypoints\n");
-  for (const std::string& named : {
-           "Symbolic link loop, not entered: " + (root / "2023/loop").string(),
-           "Broken symbolic link: " + (root / "dangling.jpg").string(),
-           "Not a regular file: " + (root / "fifo.jpg").string(),
-           "Folder cannot be read: File access denied: " +
-               (root / "secret").string(),
-           "Symbolic link loop: " + (root / "self.jpg").string(),
-           "Not a photo or video file this program reads: " +
-               (root / "text.jpg").string(),
+  // Paths relative to the folder argument.
+  for (const char* named : {
+           "Symbolic link loop, not entered: 2023/loop",
+           "Broken symbolic link: dangling.jpg",
+           "Not a regular file: fifo.jpg",
+           "Folder cannot be read: File access denied: secret",
+           "Symbolic link loop: self.jpg",
+           "Not a photo or video file this program reads: text.jpg",
        }) {
-    EXPECT_THAT(run.err, HasSubstr("rideridu-cli: " + named + "\n")) << named;
+    EXPECT_THAT(run.err,
+                HasSubstr(std::string("rideridu-cli: ") + named + "\n"))
+        << named;
   }
   EXPECT_THAT(run.err,
               HasSubstr("\n4 photographs could not be read and were left out: "
@@ -211,10 +213,9 @@ TEST_F(CliLibraryTest, ATreeNamesEveryEntryLeftOutAndWritesElsewhere) {
   // and the links of the page lead back from the output to the photos.
   const ProcessRun page = RunProcess(
       CliAsNobody(Args("geojson", root, {"-r", "-o", out().string()})));
-  EXPECT_EQ(page.exit_code, 1) << Describe(page);
-  EXPECT_THAT(page.out, HasSubstr("A file \"Photos.geojson\" has been created "
-                                  "in the folder " +
-                                  out().string() + "\n"));
+  EXPECT_EQ(page.exit_code, 3) << Describe(page);
+  EXPECT_EQ(page.out, "Wrote " + (out() / "Photos.geojson").string() +
+                          " with 2 photos\n");
   EXPECT_THAT(page.err, Not(HasSubstr("linked")));
   const std::string geojson = ReadFile(out() / "Photos.geojson");
   EXPECT_THAT(geojson, HasSubstr("\"../photos/2023/01/a.jpg\""));
@@ -225,8 +226,7 @@ TEST_F(CliLibraryTest, ATreeNamesEveryEntryLeftOutAndWritesElsewhere) {
       RunProcess(CliAsNobody(Args("kml", root, {"-o", out().string()})));
   EXPECT_EQ(flat.exit_code, 1) << Describe(flat);
   EXPECT_THAT(flat.err, HasSubstr("No photograph could be read"));
-  EXPECT_THAT(flat.err, HasSubstr("Broken symbolic link: " +
-                                  (root / "dangling.jpg").string()));
+  EXPECT_THAT(flat.err, HasSubstr("Broken symbolic link: dangling.jpg\n"));
   EXPECT_THAT(flat.err, Not(HasSubstr("secret")));
 }
 
@@ -242,18 +242,16 @@ TEST_F(CliLibraryTest, OutputGoesWhereAskedUnderTheSameRules) {
 
   const ProcessRun here = RunProcess(Cli(Args("kml", photos(), {})));
   EXPECT_EQ(here.out,
-            "A file \"Photos.kml\" has been created in the folder containing "
-            "the photographs\n");
+            "Wrote " + (photos() / "Photos.kml").string() + " with 1 photo\n");
   const ProcessRun same = RunProcess(
       Cli(Args("kml", photos(), {"-o", (photos() / "trip.kml").string()})));
   EXPECT_EQ(same.out,
-            "A file \"trip.kml\" has been created in the folder containing "
-            "the photographs\n");
+            "Wrote " + (photos() / "trip.kml").string() + " with 1 photo\n");
   const ProcessRun named = RunProcess(
       Cli(Args("google", photos(), {"-o", (out() / "trip.htm").string()})));
   EXPECT_EQ(named.exit_code, 0) << Describe(named);
-  EXPECT_EQ(named.out, "A file \"trip.htm\" has been created in the folder " +
-                           out().string() + "\n");
+  EXPECT_EQ(named.out,
+            "Wrote " + (out() / "trip.htm").string() + " with 1 photo\n");
   EXPECT_TRUE(fs::exists(out() / "trip.htm"));
   EXPECT_EQ(RunProcess(Cli(Args("kml", photos(), {"-o", out()}))).exit_code, 0);
   EXPECT_THAT(ReadFile(out() / "Photos.kml"), HasSubstr("../photos/a.jpg"));
@@ -304,29 +302,6 @@ std::vector<std::string> Slowed(const std::vector<std::string>& command,
   return args;
 }
 
-// Everything shown on a terminal by `argv` run with it as stdin, stdout and
-// stderr.
-std::string RunOnTerminal(const std::vector<std::string>& argv, int& status) {
-  int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-  if (pid == 0) testing::ExecOrExit(argv);
-  std::string shown;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd fd{master, POLLIN, 0};
-    if (::poll(&fd, 1, 100) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = ::read(master, buffer, sizeof buffer);
-    if (n <= 0) break;  // EIO once the program has gone
-    shown.append(buffer, static_cast<size_t>(n));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  ::close(master);
-  return shown;
-}
-
 TEST_F(CliLibraryTest, AProgressLineOnlyOnATerminalAndNeverWithQuiet) {
   fs::create_directories(photos());
   for (int i = 0; i < 200; ++i)
@@ -339,12 +314,12 @@ TEST_F(CliLibraryTest, AProgressLineOnlyOnATerminalAndNeverWithQuiet) {
   fs::create_directories(out());
   int status = 0;
   const std::string shown = RunOnTerminal(command({}), status);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << shown;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << shown;
   EXPECT_THAT(shown, ::testing::ContainsRegex(
                          "\r\x1B\\[K[0-9]+ read, [0-9]+ with a position, "
                          "[0-9]+ skipped, [0-9]+ photos/s"));
   // Wiped before the messages.
-  EXPECT_THAT(shown, HasSubstr("\r\x1B[KWrote "));
+  EXPECT_THAT(shown, HasSubstr("\r\x1B[Krideridu-cli: "));
   EXPECT_THAT(RunOnTerminal(command({"--quiet"}), status),
               Not(HasSubstr("photos/s")));
   EXPECT_THAT(RunProcess(command({})).err, Not(HasSubstr("photos/s")));

@@ -30,7 +30,7 @@ TEST(CliListTest, JsonHasOneObjectPerPhotoAndFailuresDoNotStopTheOthers) {
   std::string dir = folder.path().string();
   CommandRun run = RunCliOutput("list --json " + dir + "/a.jpg " + dir +
                                 "/missing.jpg " + dir + "/b.jpg");
-  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.exit_code, 3);  // some read, one not
   nlohmann::json photos = nlohmann::json::parse(run.output);
   ASSERT_EQ(photos.size(), 3u);
 

@@ -34,6 +34,10 @@ ProcessRun RunProcess(const std::vector<std::string>& argv,
 // In a forked child: runs `argv` (looked up on PATH), or exits with 127.
 [[noreturn]] void ExecOrExit(const std::vector<std::string>& argv);
 
+// Everything shown on a terminal by `argv` run with it as stdin, stdout and
+// stderr; `status` as waitpid gives it.
+std::string RunOnTerminal(const std::vector<std::string>& argv, int& status);
+
 // The rideridu-cli under test with its arguments.
 std::vector<std::string> Cli(std::vector<std::string> arguments);
 // The same, run by the unprivileged user nobody, for whom permissions count.

@@ -39,9 +39,9 @@ TEST(CliOpenMapTest, WritesEachFileWithEveryPhotographThatHasAPosition) {
 
   const CliRun page = RunCli("openmap" + dir + " --order time --path");
   EXPECT_EQ(page.exit_code, 0) << page.output;
-  EXPECT_EQ(page.output,
-            "A file \"OpenMap.htm\" has been created in the folder containing "
-            "the photographs\n");
+  EXPECT_EQ(page.output, "Wrote " + (folder.path() / "OpenMap.htm").string() +
+                             " with " + std::to_string(expected) +
+                             (expected == 1 ? " photo\n" : " photos\n"));
   const std::string html = ReadFile(folder.path() / "OpenMap.htm");
   const std::string open = "id=\"photos\">";
   const size_t columns = html.find(open);

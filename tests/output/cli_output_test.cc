@@ -62,8 +62,7 @@ TEST_F(CliOutputTest, PagesAndGpxHoldEveryPhotographWithAPosition) {
 
   const CliRun google = RunCli(Args("google") + " --style 2 --marker 9 --path");
   EXPECT_EQ(google.exit_code, 0) << google.output;
-  EXPECT_THAT(google.output,
-              HasSubstr("A file \"GoogleRetroStyleMap.htm\" has been created"));
+  EXPECT_THAT(google.output, HasSubstr("/GoogleRetroStyleMap.htm with "));
   const std::string google_page =
       ReadFile(photos() / "GoogleRetroStyleMap.htm");
   EXPECT_EQ(CountOf(google_page, "]=t;"), expected_markers_);

@@ -122,6 +122,36 @@ TEST_F(WalkTest, FollowsLinksToFoldersOnlyWhenAskedAndNeverIntoALoop) {
   EXPECT_THAT(skips_, ElementsAre("2024/up: Symbolic link loop, not entered"));
 }
 
+// Each level holds a photograph and two links to the next level: walked once
+// for every path, eighteen levels would list 2^19 - 1 photographs.
+TEST_F(WalkTest, ADiamondOfLinksEntersEachFolderOnceUnderItsFirstPath) {
+  constexpr int kLevels = 18;
+  for (int level = 0; level <= kLevels; ++level) {
+    const std::string folder = "levels/" + std::to_string(level);
+    Touch(folder + "/p" + std::to_string(level) + ".jpg");
+    if (level < kLevels) {
+      for (const char* side : {"/a", "/b"}) {
+        Link("../" + std::to_string(level + 1), folder + side);
+      }
+    }
+  }
+  Link("levels/0", "root");
+  const PhotoPaths paths = WalkLibrary(
+      root_.path() / "root", {.recursive = true, .follow_links = true},
+      [&](const WalkSkip& s) { skips_.push_back(s.path + ": " + s.reason); });
+  // Path order: a level's link "a" comes before its photograph.
+  std::vector<std::string> expected;
+  for (int level = kLevels; level >= 0; --level) {
+    std::string path;
+    for (int i = 0; i < level; ++i) path += "a/";
+    expected.push_back(path + "p" + std::to_string(level) + ".jpg");
+  }
+  std::vector<std::string> walked;
+  for (size_t i = 0; i < paths.size(); ++i) walked.push_back(paths.Path(i));
+  EXPECT_EQ(walked, expected);
+  EXPECT_THAT(skips_, IsEmpty());  // a diamond is no loop and no error
+}
+
 int FailOnLocked(const char* path) {
   if (std::strstr(path, "locked") != nullptr) {
     errno = EACCES;

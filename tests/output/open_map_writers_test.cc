@@ -355,7 +355,7 @@ TEST(GeoJsonFileTest, IsAnRfc7946FeatureCollectionOfPoints) {
   EXPECT_EQ(features[1]["properties"]["name"], "b & <2>");
   EXPECT_EQ(features[1]["properties"]["camera"], "Cam \"B\"");
   EXPECT_EQ(features[1]["properties"]["photo"], "b%20%26%20%3C2%3E.jpg");
-  EXPECT_EQ(features[1]["properties"]["datetime"], "2024-05-06 08:15:00");
+  EXPECT_EQ(features[1]["properties"]["datetime"], "2024-05-06T08:15:00");
   EXPECT_TRUE(features[1]["properties"]["utc"].is_null());
   EXPECT_TRUE(features[1]["properties"]["altitude"].is_null());
   EXPECT_EQ(features[0]["properties"]["distance_m"], 0);

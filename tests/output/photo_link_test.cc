@@ -42,21 +42,6 @@ TEST(PhotoLinkTest, LinksAreRelativeAndEncodedSegmentBySegment) {
             "file:///media/card/DCIM/a%20b.jpg");
 }
 
-TEST(PhotoLinkTest, ShownNamesMarkUndecodableBytesSoNoTwoLookAlike) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"caf\xc3\xa9", "caf\xc3\xa9"},
-      {"caf\xe9", "caf\\xE9"},
-      {"caf\\xE9", "caf\\\\xE9"},  // a real backslash cannot pose as a byte
-      {"\xc3", "\\xC3"},           // cut UTF-8
-      {"\xc0\xaf", "\\xC0\\xAF"},  // overlong
-      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a surrogate
-      {"\xf0\x9f\x93\xb7 ok", "\xf0\x9f\x93\xb7 ok"},
-  };
-  for (const auto& [bytes, shown] : cases) {
-    EXPECT_EQ(ShownName(bytes), shown) << bytes;
-  }
-}
-
 // caf\xE9.jpg (Latin-1) and café.jpg (UTF-8) are two photographs: each keeps
 // its own name and its own link.
 TEST(PhotoLinkTest, TwoFilesWhoseNamesLookAlikeStayTwo) {
