@@ -1,6 +1,7 @@
 // The sweep's progress line on a terminal.
 #include "cli/progress_line.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -56,9 +57,21 @@ void ProgressLine::UpdateStage(const char* stage, size_t done, size_t total) {
   Draw(StageText(stage, done, total));
 }
 
+std::string ProgressLine::Fit(const std::string& text, int columns) {
+  // The texts are ASCII: a byte a column. The last column stays free, so
+  // that no terminal wraps the line.
+  if (columns <= 1 || text.size() < static_cast<size_t>(columns)) return text;
+  return text.substr(0, static_cast<size_t>(columns - 1));
+}
+
 void ProgressLine::Draw(const std::string& text) {
+  // The width is asked at each draw (at most ten a second), so a terminal
+  // resized meanwhile (SIGWINCH) gets a line of its new width.
+  winsize size{};
+  const int columns =
+      ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
   // Carriage return and erase-to-end: the line rewrites itself in place.
-  const std::string line = "\r\x1B[K" + text;
+  const std::string line = "\r\x1B[K" + Fit(text, columns);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
   shown_ = true;

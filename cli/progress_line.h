@@ -30,6 +30,8 @@ class ProgressLine {
   static std::string Text(size_t read, size_t with_position, size_t skipped,
                           double seconds);
   static std::string StageText(const char* stage, size_t done, size_t total);
+  // `text` cut to fit a terminal `columns` wide (0: of unknown width).
+  static std::string Fit(const std::string& text, int columns);
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -11,6 +11,7 @@
 
 #include "base/file_error.h"
 #include "exif/byte_source.h"
+#include "exif/container_finds.h"
 #include "exif/exif_walk.h"
 #include "exif/ifd_entry.h"
 #include "exif/photo_reader.h"
@@ -236,10 +237,12 @@ std::string ReadWhole(ByteSource& source) {
 // thumbnail from the one Exif walk.
 class OrientationVisitor : public ExifVisitor {
  public:
-  void OnIfd0Entry(const IfdEntry& entry) override { Take(entry); }
-  void OnIfd0LaterEntry(const IfdEntry& entry) override { Take(entry); }
-  void OnExifEntry(const IfdEntry&) override {}
-  void OnGpsEntry(const IfdEntry&) override {}
+  void OnEntry(const WalkedEntry& walked) override {
+    if (walked.directory == EntryDirectory::kIfd0 ||
+        walked.directory == EntryDirectory::kIfd0Later) {
+      Take(walked.entry);
+    }
+  }
   bool WantsThumbnail() const override { return true; }
   void OnThumbnail(int64_t position, int64_t length) override {
     thumbnail = ThumbnailBytes{static_cast<uint64_t>(position),
@@ -336,9 +339,13 @@ Thumbnail MakeThumbnail(const fs::path& photo,
       // One walk gives both the orientation and the photo's own thumbnail.
       OrientationVisitor visitor;
       try {
-        ReaderState state;
-        state.source = &source;
-        WalkExif(source, state, visitor);
+        bool jfif_first = false;
+        if (const std::optional<TiffBlock> block =
+                FindJpegExif(source, 0, &jfif_first)) {
+          ReaderState state;
+          state.source = &source;
+          WalkTiff(source, state, visitor, *block);
+        }
       } catch (const FileError&) {
         // A broken directory: upright, and the picture itself is decoded.
       }

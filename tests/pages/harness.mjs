@@ -167,9 +167,9 @@ export class Workspace {
     const out = this.Cli([provider, folder, '--style', String(style),
                           '--marker', String(marker),
                           ...(withPath ? ['--path'] : [])]);
-    const match = /^A file "(.+)" has been created/.exec(out);
+    const match = /^Wrote (.+) with [0-9,]+ photos?$/m.exec(out);
     if (!match) throw new Error(`no page written: ${out}`);
-    return path.join(folder, match[1]);
+    return path.resolve(folder, match[1]);
   }
 
   Remove() {

@@ -50,7 +50,7 @@ describe('Open map page', () => {
   // Writes OpenMap.htm with rideridu-cli and returns its path.
   function OpenMap(folder, args = []) {
     const out = Run(RequiredEnv('RIDERIDU_CLI'), ['openmap', folder, ...args]);
-    assert.match(out, /^A file "OpenMap.htm" has been created/);
+    assert.match(out, /^Wrote .*\/OpenMap\.htm with [0-9,]+ photos?$/m);
     return path.join(folder, 'OpenMap.htm');
   }
 
@@ -70,7 +70,7 @@ describe('Open map page', () => {
     fs.copyFileSync(RequiredEnv('RIDERIDU_CLI'), cli);
     fs.chmodSync(cli, 0o755);
     const out = Run(cli, ['openmap', folder, '--marker', '6']);
-    assert.match(out, /^A file "OpenMap.htm" has been created/);
+    assert.match(out, /^Wrote .*\/OpenMap\.htm with [0-9,]+ photos?$/m);
     await browser.Open(path.join(folder, 'OpenMap.htm'));
     const snapshot = await browser.Snapshot();
     ExpectClean(browser);
