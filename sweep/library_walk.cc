@@ -53,6 +53,10 @@ struct Item {
   std::string name;
   Kind kind;
   const char* reason = nullptr;  // for kSkip
+  // A photo's file, with --follow-links: the file a link leads to, or the
+  // entry's own inode on the folder's device (device 0).
+  dev_t device = 0;
+  ino_t inode = 0;
 };
 
 // A folder's listing, made on a background thread ahead of the walk.
@@ -158,6 +162,14 @@ class Walker {
       if (Cancelled()) break;
       switch (item.kind) {
         case Item::kPhoto:
+          // With links followed, a photo file reached by a second path was
+          // taken under its first path in path order.
+          if (options_.follow_links &&
+              !taken_.insert({item.device != 0 ? item.device : listing.device,
+                              item.inode})
+                   .second) {
+            break;
+          }
           if (!folder_added) {
             paths_.AddFolder(relative);
             folder_added = true;
@@ -299,10 +311,16 @@ class Walker {
                : S_ISREG(target.st_mode) ? DT_REG
                                          : DT_FIFO;
         if (type == DT_DIR && !options_.follow_links) continue;
+        if (type == DT_REG && photo) {
+          items.push_back({std::string(name), Item::kPhoto, nullptr,
+                           target.st_dev, target.st_ino});
+          continue;
+        }
       }
       if (type == DT_REG) {
         if (photo) {
-          items.push_back({std::string(name), Item::kPhoto});
+          items.push_back(
+              {std::string(name), Item::kPhoto, nullptr, 0, entry->d_ino});
         } else if (IsXmpName(name)) {
           sidecars.emplace_back(name);
         }
@@ -326,6 +344,7 @@ class Walker {
   PhotoPaths paths_;
   std::vector<std::pair<dev_t, ino_t>> ancestors_;
   std::set<std::pair<dev_t, ino_t>> entered_;
+  std::set<std::pair<dev_t, ino_t>> taken_;  // photo files, with links followed
   // Listings started ahead by the listing of their parent, by path.
   std::mutex started_mutex_;
   std::unordered_map<std::string, std::future<FolderListing>> started_;

@@ -152,6 +152,30 @@ TEST_F(WalkTest, ADiamondOfLinksEntersEachFolderOnceUnderItsFirstPath) {
   EXPECT_THAT(skips_, IsEmpty());  // a diamond is no loop and no error
 }
 
+// With links followed, a photo file reached by two paths (a link to the
+// file, a hard link, a folder reached twice) is mapped once, under its first
+// path in path order; without, each path is a photo of its own.
+TEST_F(WalkTest, APhotoReachedByTwoPathsIsTakenOnce) {
+  Touch("a/photo.jpg");
+  Touch("a/other.jpg");
+  Link("../a/photo.jpg", "b/same.jpg");
+  fs::create_directories(root_.path() / "c");
+  fs::create_hard_link(root_.path() / "a/other.jpg",
+                                    root_.path() / "c/other-too.jpg");
+  const auto walk = [&](bool follow) {
+    const PhotoPaths paths =
+        WalkLibrary(root_.path(), {.recursive = true, .follow_links = follow},
+                    [&](const WalkSkip& s) { skips_.push_back(s.path); });
+    std::vector<std::string> walked;
+    for (size_t i = 0; i < paths.size(); ++i) walked.push_back(paths.Path(i));
+    return walked;
+  };
+  EXPECT_THAT(walk(true), ElementsAre("a/other.jpg", "a/photo.jpg"));
+  EXPECT_THAT(walk(false), ElementsAre("a/other.jpg", "a/photo.jpg",
+                                       "b/same.jpg", "c/other-too.jpg"));
+  EXPECT_THAT(skips_, IsEmpty());
+}
+
 int FailOnLocked(const char* path) {
   if (std::strstr(path, "locked") != nullptr) {
     errno = EACCES;
