@@ -308,6 +308,9 @@ TEST_F(CliFailureTest, KeyFilesAreReadBoundedAndOnlyFromRegularFiles) {
       {"10 MB", [&] { WriteFile(key_file, std::string(10 << 20, 'k')); },
        "Key file is too large"},
   };
+  // The program's own footprint, which a sanitizer build makes large: a key
+  // file read whole would add its 10 MB to it.
+  const long baseline_kb = RunProcess(Cli({"--help"})).max_rss_kb;
   for (const Case& c : cases) {
     fs::remove(key_file);
     c.make();
@@ -319,7 +322,7 @@ TEST_F(CliFailureTest, KeyFilesAreReadBoundedAndOnlyFromRegularFiles) {
     EXPECT_THAT(run.err,
                 HasSubstr(std::string(c.error) + ": " + key_file.string()))
         << c.what;
-    EXPECT_LT(run.max_rss_kb, 64 * 1024) << c.what;
+    EXPECT_LT(run.max_rss_kb, baseline_kb + 8 * 1024) << c.what;
   }
   EXPECT_FALSE(fs::exists(photos() / "GoogleSatelliteMap.htm"));
 }

@@ -69,7 +69,8 @@ std::vector<Line> KmlLines(const std::string& kml) {
 
 std::vector<Line> GeoJsonLines(const std::string& text) {
   std::vector<Line> lines;
-  for (const auto& feature : nlohmann::json::parse(text)["features"]) {
+  const nlohmann::json document = nlohmann::json::parse(text);
+  for (const auto& feature : document["features"]) {
     const auto& geometry = feature["geometry"];
     if (geometry["type"] == "Point") {
       lines.push_back({{geometry["coordinates"][1].get<double>(),
