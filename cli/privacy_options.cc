@@ -1,25 +1,19 @@
 // Privacy options of the output commands.
 #include "cli/privacy_options.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
 
+#include "geotag/track_input.h"  // ParseDecimal
+
 namespace rideridu::cli {
 namespace {
 
+// A plain decimal with spaces around it, read as track files are.
 std::optional<double> Number(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0;
-  const auto [end, error] =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() ||
-      end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
+  if (!ParseDecimal(text, value)) return std::nullopt;
   return value;
 }
 

@@ -10,13 +10,20 @@ bool IsLeapYear(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
+void PutDigits(char* at, int value, int width) {
+  for (int i = width - 1; i >= 0; --i, value /= 10) {
+    at[i] = static_cast<char>('0' + value % 10);
+  }
+}
+
+}  // namespace
+
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30,
                                   31, 31, 30, 31, 30, 31};
   return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-// Days since 1970-01-01 (days_from_civil).
 int64_t DaysFromCivil(int year, int month, int day) {
   const int64_t y = month <= 2 ? year - 1 : year;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -38,13 +45,6 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
   year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-void PutDigits(char* at, int value, int width) {
-  for (int i = width - 1; i >= 0; --i, value /= 10) {
-    at[i] = static_cast<char>('0' + value % 10);
-  }
-}
-
-}  // namespace
 
 std::optional<int64_t> UtcSeconds(const UtcParts& p) {
   if (p.year < 1 || p.year > 9999 || p.month < 1 || p.month > 12 ||

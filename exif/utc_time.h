@@ -24,6 +24,12 @@ std::optional<int64_t> UtcSeconds(const UtcParts& parts);
 // The parts of seconds that UtcSeconds gave.
 UtcParts UtcPartsOf(int64_t seconds);
 
+// The proleptic Gregorian calendar, for every reader of dates: the days of a
+// month, the days since 1970-01-01 of a date, and the date of such a day.
+int DaysInMonth(int year, int month);
+int64_t DaysFromCivil(int year, int month, int day);
+void CivilFromDays(int64_t days, int& year, int& month, int& day);
+
 // "2009-07-14T14:32:08Z".
 std::string UtcSecondsText(int64_t seconds);
 

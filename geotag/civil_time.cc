@@ -1,5 +1,5 @@
-// Civil dates by Howard Hinnant's days-from-civil algorithm, and a strict
-// reader of the ISO 8601 forms that GPS tracks write.
+// Civil times in milliseconds (the calendar itself is exif/utc_time's), and a
+// strict reader of the ISO 8601 forms that GPS tracks write.
 #include "geotag/civil_time.h"
 
 #include <cstdio>
@@ -17,26 +17,9 @@ bool Digits(std::string_view text, size_t at, size_t n, int& value) {
   return true;
 }
 
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30,
-                                  31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 constexpr int64_t kMsPerDay = 86'400'000;
 
 }  // namespace
-
-int64_t DaysFromCivil(int year, int month, int day) {
-  const int64_t y = static_cast<int64_t>(year) - (month <= 2 ? 1 : 0);
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t mp = month > 2 ? month - 3 : month + 9;
-  const int64_t doy = (153 * mp + 2) / 5 + day - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
 
 int64_t CivilToMs(const CivilTime& t) {
   return DaysFromCivil(t.year, t.month, t.day) * kMsPerDay +
@@ -51,16 +34,8 @@ CivilTime CivilFromMs(int64_t ms) {
     rest += kMsPerDay;
     --days;
   }
-  const int64_t z = days + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
   CivilTime t;
-  t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
+  CivilFromDays(days, t.year, t.month, t.day);
   t.millisecond = static_cast<int>(rest % 1000);
   rest /= 1000;
   t.second = static_cast<int>(rest % 60);

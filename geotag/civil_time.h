@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "exif/utc_time.h"  // DaysFromCivil, the calendar
+
 namespace rideridu {
 
 // A date and time of day as written, with no zone.
@@ -20,8 +22,6 @@ struct CivilTime {
   int millisecond = 0;  // 0..999
 };
 
-// Days since 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int year, int month, int day);
 // Milliseconds since 1970-01-01 00:00 of the time read as UTC.
 int64_t CivilToMs(const CivilTime& t);
 CivilTime CivilFromMs(int64_t ms);

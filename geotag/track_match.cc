@@ -117,7 +117,6 @@ TrackMatch MatchAt(const TrackPoints& points, TrackPoints::const_iterator after,
 
 double DistanceMetres(int32_t latitude1_e7, int32_t longitude1_e7,
                       int32_t latitude2_e7, int32_t longitude2_e7) {
-  constexpr double kEarthRadius = 6'371'008.8;  // mean radius, metres
   constexpr double kRadians = M_PI / 180e7;
   const double phi1 = latitude1_e7 * kRadians;
   const double phi2 = latitude2_e7 * kRadians;
@@ -127,7 +126,7 @@ double DistanceMetres(int32_t latitude1_e7, int32_t longitude1_e7,
   const double a = std::sin(dphi / 2) * std::sin(dphi / 2) +
                    std::cos(phi1) * std::cos(phi2) * std::sin(dlambda / 2) *
                        std::sin(dlambda / 2);
-  return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(a)));
+  return 2 * kEarthRadiusMetres * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
 }  // namespace rideridu

@@ -54,6 +54,10 @@ TrackPoints::const_iterator SeekForward(const TrackPoints& points,
 TrackMatch MatchAt(const TrackPoints& points, TrackPoints::const_iterator after,
                    int64_t utc_ms, const MatchOptions& options);
 
+// The Earth's mean radius, for every distance the program measures on it
+// (the pages' own running distance keeps the radius the pages use).
+inline constexpr double kEarthRadiusMetres = 6'371'008.8;
+
 // The great-circle distance in metres between two positions.
 double DistanceMetres(int32_t latitude1_e7, int32_t longitude1_e7,
                       int32_t latitude2_e7, int32_t longitude2_e7);

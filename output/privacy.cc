@@ -5,20 +5,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "geotag/track_match.h"
+
 namespace rideridu {
 namespace {
 
-constexpr double kEarthRadiusM = 6371008.8;
 constexpr double kRadians = std::numbers::pi / 180;
-constexpr double kKmPerDegree = kEarthRadiusM * kRadians / 1000;
+constexpr double kKmPerDegree = kEarthRadiusMetres * kRadians / 1000;
 
-double Metres(double lat0, double lng0, double lat1, double lng1) {
-  const double dlat = (lat1 - lat0) * kRadians;
-  const double dlng = (lng1 - lng0) * kRadians;
-  const double h = std::sin(dlat / 2) * std::sin(dlat / 2) +
-                   std::cos(lat0 * kRadians) * std::cos(lat1 * kRadians) *
-                       std::sin(dlng / 2) * std::sin(dlng / 2);
-  return 2 * kEarthRadiusM * std::asin(std::sqrt(std::min(1.0, h)));
+int32_t E7(double degrees) {
+  return static_cast<int32_t>(std::lround(degrees * 1e7));
 }
 
 // The position east and north of the zone's centre, in metres, on a plane
@@ -28,8 +24,8 @@ void Plane(const PrivacyZone& zone, double lat, double lng, double& x,
   double dlng = lng - zone.longitude;
   if (dlng > 180) dlng -= 360;
   if (dlng < -180) dlng += 360;
-  x = dlng * kRadians * kEarthRadiusM * std::cos(zone.latitude * kRadians);
-  y = (lat - zone.latitude) * kRadians * kEarthRadiusM;
+  x = dlng * kRadians * kEarthRadiusMetres * std::cos(zone.latitude * kRadians);
+  y = (lat - zone.latitude) * kRadians * kEarthRadiusMetres;
 }
 
 std::string Number(double value) {
@@ -44,7 +40,8 @@ std::string Number(double value) {
 bool InPrivacyZone(const std::vector<PrivacyZone>& zones, double latitude,
                    double longitude) {
   return std::any_of(zones.begin(), zones.end(), [&](const PrivacyZone& z) {
-    return Metres(z.latitude, z.longitude, latitude, longitude) <= z.radius_m;
+    return DistanceMetres(E7(z.latitude), E7(z.longitude), E7(latitude),
+                          E7(longitude)) <= z.radius_m;
   });
 }
 

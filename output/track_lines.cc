@@ -6,21 +6,14 @@
 #include <cmath>
 #include <optional>
 
+#include "geotag/track_match.h"
+
 namespace rideridu {
 namespace {
 
-// Metres between two points on a sphere of the Earth's mean radius; the
-// spacing test needs no better.
 double Metres(const TrackPoint& a, const TrackPoint& b) {
-  constexpr double kRadians = M_PI / 180e7;
-  const double lat1 = a.latitude_e7 * kRadians;
-  const double lat2 = b.latitude_e7 * kRadians;
-  const double dlat = lat2 - lat1;
-  const double dlng = (b.longitude_e7 - a.longitude_e7) * kRadians;
-  const double h = std::sin(dlat / 2) * std::sin(dlat / 2) +
-                   std::cos(lat1) * std::cos(lat2) * std::sin(dlng / 2) *
-                       std::sin(dlng / 2);
-  return 2 * 6371008.8 * std::asin(std::sqrt(std::min(1.0, h)));
+  return DistanceMetres(a.latitude_e7, a.longitude_e7, b.latitude_e7,
+                        b.longitude_e7);
 }
 
 double Degrees(int32_t e7) { return e7 / 1e7; }
